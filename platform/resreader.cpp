@@ -1,0 +1,228 @@
+#include "resreader.h"
+
+#include <fcntl.h>
+#include <gelf.h>
+#include <libelf.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+#include "buildsettings.h"
+
+namespace {
+
+constexpr std::uint32_t FixedInfoSignature = 0xFEEF04BD;
+constexpr std::size_t FixedInfoSize = 52;
+constexpr std::u16string_view VersionInfoKey = u"VS_VERSION_INFO";
+
+constexpr std::size_t Align4(std::size_t Offset) {
+  return (Offset + 3) & ~std::size_t{3};
+}
+
+std::uint16_t Get16(const std::uint8_t* Data, std::size_t Pos) {
+  return static_cast<std::uint16_t>(Data[Pos] | Data[Pos + 1] << 8);
+}
+
+std::uint32_t Get32(const std::uint8_t* Data, std::size_t Pos) {
+  return Get16(Data, Pos) | std::uint32_t{Get16(Data, Pos + 2)} << 16;
+}
+
+// Little-endian reads within [Pos, End) of a buffer; running past End throws.
+class TByteReader {
+ public:
+  TByteReader(const std::uint8_t* Data, std::size_t Pos, std::size_t End)
+      : FData(Data), FPos(Pos), FEnd(End) {}
+
+  std::size_t Pos() const { return FPos; }
+
+  std::uint16_t U16() {
+    Need(2);
+    FPos += 2;
+    return Get16(FData, FPos - 2);
+  }
+
+  std::uint32_t U32() {
+    Need(4);
+    FPos += 4;
+    return Get32(FData, FPos - 4);
+  }
+
+  // A number (0xFFFF, then the number) or a zero-terminated UTF-16 string.
+  TResourceId Id() {
+    std::uint16_t First = U16();
+    if (First == 0xFFFF)
+      return U16();
+    std::u16string Name;
+    for (; First != 0; First = U16())
+      Name.push_back(static_cast<char16_t>(First));
+    return Name;
+  }
+
+  void Skip(std::size_t Count) {
+    Need(Count);
+    FPos += Count;
+  }
+
+  void SkipTo(std::size_t Pos) {
+    if (Pos > FEnd)
+      throw std::runtime_error("entry ends past its bounds at offset " + Where());
+    FPos = Pos;
+  }
+
+ private:
+  void Need(std::size_t Count) const {
+    if (FEnd - FPos < Count)
+      throw std::runtime_error("truncated at offset " + Where());
+  }
+  std::string Where() const { return std::to_string(FPos); }
+
+  const std::uint8_t* FData;
+  std::size_t FPos;
+  std::size_t FEnd;
+};
+
+struct TEntryHeader {
+  std::uint32_t DataSize = 0;
+  std::uint32_t HeaderSize = 0;
+  TResource Resource;
+};
+
+TEntryHeader ReadEntry(const std::uint8_t* Data, std::size_t Pos, std::size_t Size) {
+  TByteReader Reader(Data, Pos, Size);
+  TEntryHeader Entry;
+  Entry.DataSize = Reader.U32();
+  Entry.HeaderSize = Reader.U32();
+  if (Entry.HeaderSize > Size - Pos || Entry.DataSize > Size - Pos - Entry.HeaderSize) {
+    throw std::runtime_error("entry at offset " + std::to_string(Pos) + " runs past the end");
+  }
+  TByteReader Header(Data, Reader.Pos(), Pos + Entry.HeaderSize);
+  Entry.Resource.Type = Header.Id();
+  Entry.Resource.Name = Header.Id();
+  Header.SkipTo(Pos + Align4(Header.Pos() - Pos));
+  Header.Skip(6);  // data version, memory flags
+  Entry.Resource.Language = Header.U16();
+  Header.Skip(8);  // version, characteristics
+  const std::uint8_t* Body = Data + Pos + Entry.HeaderSize;
+  Entry.Resource.Data.assign(Body, Body + Entry.DataSize);
+  return Entry;
+}
+
+bool IsStreamMarker(const TEntryHeader& Entry) {
+  return Entry.DataSize == 0 && Entry.Resource.Type == TResourceId{std::uint16_t{0}} &&
+         Entry.Resource.Name == TResourceId{std::uint16_t{0}};
+}
+
+struct TElfEnd {
+  void operator()(Elf* Handle) const { elf_end(Handle); }
+};
+using TElfHandle = std::unique_ptr<Elf, TElfEnd>;
+
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int Fd) : FFd(Fd) {}
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  ~TFileDescriptor() {
+    if (FFd >= 0)
+      close(FFd);
+  }
+  int Get() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
+[[noreturn]] void ThrowFileError(const std::string& FilePath, const std::string& Reason) {
+  throw std::runtime_error("Cannot read the resources of \"" + FilePath + "\": " + Reason);
+}
+
+}  // namespace
+
+TResourceList ParseResourceStream(const std::uint8_t* Data, std::size_t Size) {
+  if (Size == 0)
+    throw std::runtime_error("empty resource stream");
+  if (!IsStreamMarker(ReadEntry(Data, 0, Size))) {
+    throw std::runtime_error("not a 32-bit resource stream");
+  }
+  TResourceList Resources;
+  for (std::size_t Pos = 0; Pos < Size;) {
+    TEntryHeader Entry = ReadEntry(Data, Pos, Size);
+    Pos = Align4(Pos + Entry.HeaderSize + Entry.DataSize);
+    if (!IsStreamMarker(Entry))
+      Resources.push_back(std::move(Entry.Resource));
+  }
+  return Resources;
+}
+
+std::optional<TFileVersion> ParseVersionRecord(const std::uint8_t* Data, std::size_t Size) {
+  // Length, value length and type, then the zero-terminated key, then the fixed part.
+  constexpr std::size_t KeyPos = 6;
+  constexpr std::size_t KeyEnd = KeyPos + 2 * (VersionInfoKey.size() + 1);
+  constexpr std::size_t FixedPos = Align4(KeyEnd);
+  if (Size < KeyEnd)
+    return std::nullopt;
+  const std::size_t End = std::min<std::size_t>(Get16(Data, 0), Size);
+  const std::uint16_t ValueLength = Get16(Data, 2);
+  for (std::size_t I = 0; I <= VersionInfoKey.size(); ++I) {
+    const char16_t Expected = I < VersionInfoKey.size() ? VersionInfoKey[I] : u'\0';
+    if (Get16(Data, KeyPos + 2 * I) != Expected)
+      return std::nullopt;
+  }
+  if (ValueLength < FixedInfoSize || End < FixedPos + FixedInfoSize)
+    return std::nullopt;
+  if (Get32(Data, FixedPos) != FixedInfoSignature)
+    return std::nullopt;
+  return TFileVersion{Get32(Data, FixedPos + 8), Get32(Data, FixedPos + 12)};
+}
+
+std::optional<TFileVersion> FindFileVersion(const TResourceList& Resources) {
+  for (const TResource& Resource : Resources) {
+    if (Resource.Type == TResourceId{std::uint16_t{rtVersion}}) {
+      return ParseVersionRecord(Resource.Data.data(), Resource.Data.size());
+    }
+  }
+  return std::nullopt;
+}
+
+TResourceList LoadResources(const std::string& FilePath) {
+  if (elf_version(EV_CURRENT) == EV_NONE)
+    ThrowFileError(FilePath, elf_errmsg(-1));
+  const TFileDescriptor File(open(FilePath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (File.Get() < 0)
+    ThrowFileError(FilePath, std::strerror(errno));
+  const TElfHandle Image(elf_begin(File.Get(), ELF_C_READ_MMAP, nullptr));
+  if (!Image)
+    ThrowFileError(FilePath, elf_errmsg(-1));
+  if (elf_kind(Image.get()) != ELF_K_ELF)
+    ThrowFileError(FilePath, "not an ELF file");
+  std::size_t NamesIndex = 0;
+  if (elf_getshdrstrndx(Image.get(), &NamesIndex) != 0)
+    ThrowFileError(FilePath, elf_errmsg(-1));
+
+  for (Elf_Scn* Section = elf_nextscn(Image.get(), nullptr); Section;
+       Section = elf_nextscn(Image.get(), Section)) {
+    GElf_Shdr Header;
+    if (!gelf_getshdr(Section, &Header))
+      ThrowFileError(FilePath, elf_errmsg(-1));
+    const char* Name = elf_strptr(Image.get(), NamesIndex, Header.sh_name);
+    if (!Name || std::strcmp(Name, JORV_RESOURCE_SECTION) != 0)
+      continue;
+    if (Header.sh_type == SHT_NOBITS)
+      ThrowFileError(FilePath, "the resource section is empty");
+    const Elf_Data* Contents = elf_getdata(Section, nullptr);
+    if (!Contents)
+      ThrowFileError(FilePath, elf_errmsg(-1));
+    try {
+      return ParseResourceStream(static_cast<const std::uint8_t*>(Contents->d_buf),
+                                 Contents->d_size);
+    } catch (const std::runtime_error& Error) {
+      ThrowFileError(FilePath, std::string("malformed resource stream: ") + Error.what());
+    }
+  }
+  return {};
+}

@@ -1,0 +1,56 @@
+#include "testutil.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+TTempDir::TTempDir() {
+  std::string Template = (std::filesystem::temp_directory_path() / "jorv-test-XXXXXX").string();
+  if (!mkdtemp(Template.data()))
+    throw std::runtime_error("mkdtemp failed");
+  FPath = Template;
+}
+
+TTempDir::~TTempDir() {
+  std::error_code Ignored;
+  std::filesystem::remove_all(FPath, Ignored);
+}
+
+void WriteFile(const std::string& Path, const std::string& Contents) {
+  std::ofstream Out(Path, std::ios::binary);
+  Out << Contents;
+  if (!Out)
+    throw std::runtime_error("cannot write " + Path);
+}
+
+std::string ReadFile(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  if (!In)
+    throw std::runtime_error("cannot read " + Path);
+  std::ostringstream Contents;
+  Contents << In.rdbuf();
+  return Contents.str();
+}
+
+void RunTool(const std::vector<std::string>& Argv) {
+  std::vector<char*> Args;
+  for (const std::string& Arg : Argv)
+    Args.push_back(const_cast<char*>(Arg.c_str()));
+  Args.push_back(nullptr);
+  gchar* Output = nullptr;
+  gchar* Errors = nullptr;
+  gint Status = 0;
+  GError* Error = nullptr;
+  const bool Ran = g_spawn_sync(nullptr, Args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                                nullptr, &Output, &Errors, &Status, &Error);
+  const std::unique_ptr<gchar, decltype(&g_free)> OutputHolder(Output, g_free);
+  const std::unique_ptr<gchar, decltype(&g_free)> ErrorsHolder(Errors, g_free);
+  ASSERT_TRUE(Ran) << Argv[0] << ": " << (Error ? Error->message : "");
+  ASSERT_TRUE(g_spawn_check_wait_status(Status, nullptr)) << Argv[0] << ": " << Errors;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A fresh directory under the system's temporary folder, removed with its contents.
+class TTempDir {
+ public:
+  TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+  ~TTempDir();
+
+  const std::string& Path() const { return FPath; }
+  std::string operator/(const std::string& Name) const { return FPath + "/" + Name; }
+
+ private:
+  std::string FPath;
+};
+
+void WriteFile(const std::string& Path, const std::string& Contents);
+std::string ReadFile(const std::string& Path);
+
+// Runs a program with the given arguments (no shell) and fails the test when it does
+// not exit with status 0.
+void RunTool(const std::vector<std::string>& Argv);
