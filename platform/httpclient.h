@@ -1,0 +1,57 @@
+#pragma once
+
+// A blocking HTTP/1.1 client over libcurl. One handle serves every request, so a HEAD
+// and the GET after it share a connection when the server keeps it open.
+
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+class THttpClient {
+ public:
+  THttpClient();
+  THttpClient(const THttpClient&) = delete;
+  THttpClient& operator=(const THttpClient&) = delete;
+
+  // Both throw std::runtime_error when the address is not http or https, when the
+  // transfer fails, or when the reply is not a success; for a reply outside 2xx the
+  // message is its status line.
+  void Head(const std::string& Url);
+  // The reply body as valid UTF-8 text.
+  std::string Get(const std::string& Url);
+
+  // Status code of the most recent reply, 0 before any.
+  long ResponseCode() const { return FResponseCode; }
+
+  long ConnectTimeoutMs = 10'000;
+  long RequestTimeoutMs = 30'000;
+  // Runs once after each request that received a reply, success or not.
+  std::function<void()> OnWorkEnd;
+
+  static constexpr std::size_t MaxReplySize = 1 << 20;
+
+ private:
+  struct TCurlCleanup {
+    void operator()(CURL* Handle) const { curl_easy_cleanup(Handle); }
+  };
+  struct TSlistFree {
+    void operator()(curl_slist* List) const { curl_slist_free_all(List); }
+  };
+
+  template <typename T>
+  void SetOption(CURLoption Option, T Value);
+  void Perform(const char* Method, const std::string& Url);
+  static std::size_t WriteBody(char* Data, std::size_t Size, std::size_t Count, void* Self);
+  static std::size_t ReadHeader(char* Data, std::size_t Size, std::size_t Count, void* Self);
+
+  std::unique_ptr<CURL, TCurlCleanup> FHandle;
+  std::unique_ptr<curl_slist, TSlistFree> FHeaders;
+  char FErrorBuffer[CURL_ERROR_SIZE] = {};
+  std::string FStatusLine;
+  std::string FBody;
+  bool FTooLarge = false;
+  long FResponseCode = 0;
+};

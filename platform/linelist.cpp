@@ -1,0 +1,36 @@
+#include "linelist.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "textcodec.h"
+
+void TLineList::LoadFromFile(const std::string& Path) {
+  gchar* Contents = nullptr;
+  gsize Length = 0;
+  GError* Error = nullptr;
+  if (!g_file_get_contents(Path.c_str(), &Contents, &Length, &Error)) {
+    const std::string Message = Error->message;  // names the path and the reason
+    g_error_free(Error);
+    throw std::runtime_error(Message);
+  }
+  const std::unique_ptr<gchar, decltype(&g_free)> Holder(Contents, g_free);
+  const std::string Text = DecodeText({Contents, Length});
+
+  Lines.clear();
+  for (std::size_t Start = 0; Start < Text.size();) {
+    const std::size_t End = std::min(Text.find_first_of("\r\n", Start), Text.size());
+    Lines.push_back(Text.substr(Start, End - Start));
+    Start = End + (Text.compare(End, 2, "\r\n") == 0 ? 2 : 1);
+  }
+}
+
+std::string TLineList::Text() const {
+  std::string Joined;
+  for (const std::string& Line : Lines)
+    (Joined += Line) += '\n';
+  return Joined;
+}

@@ -1,0 +1,92 @@
+#include "textcodec.h"
+
+#include <glib.h>
+
+#include <cctype>
+#include <memory>
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Code points of Windows-1252 bytes 0x80 to 0x9F. The five bytes the code page leaves
+// undefined keep their C1 control code points, as web browsers read them.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& Out, char32_t Code) {
+  if (Code < 0x80) {
+    Out += static_cast<char>(Code);
+  } else if (Code < 0x800) {
+    Out += static_cast<char>(0xC0 | Code >> 6);
+    Out += static_cast<char>(0x80 | (Code & 0x3F));
+  } else {
+    Out += static_cast<char>(0xE0 | Code >> 12);
+    Out += static_cast<char>(0x80 | (Code >> 6 & 0x3F));
+    Out += static_cast<char>(0x80 | (Code & 0x3F));
+  }
+}
+
+std::string FromWindows1252(std::string_view Bytes) {
+  std::string Out;
+  Out.reserve(Bytes.size() * 2);
+  for (char Byte : Bytes) {
+    const auto Code = static_cast<unsigned char>(Byte);
+    AppendUtf8(Out, Code >= 0x80 && Code < 0xA0 ? Cp1252High[Code - 0x80] : Code);
+  }
+  return Out;
+}
+
+// GLib stops at a NUL byte; it is valid UTF-8 all the same, so carry on past it.
+bool IsUtf8(std::string_view Bytes) {
+  const gchar* End = nullptr;
+  while (!g_utf8_validate_len(Bytes.data(), Bytes.size(), &End)) {
+    if (End == Bytes.data() + Bytes.size() || *End != '\0')
+      return false;
+    Bytes.remove_prefix(static_cast<std::size_t>(End - Bytes.data()) + 1);
+  }
+  return true;
+}
+
+std::string WithoutByteOrderMark(std::string Text) {
+  if (std::string_view(Text).substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+    Text.erase(0, ByteOrderMark.size());
+  }
+  return Text;
+}
+
+}  // namespace
+
+std::string DecodeText(std::string_view Bytes, const std::string& Charset) {
+  if (!Charset.empty()) {
+    gsize Written = 0;
+    const std::unique_ptr<gchar, decltype(&g_free)> Converted(
+        g_convert(Bytes.data(), static_cast<gssize>(Bytes.size()), "UTF-8", Charset.c_str(),
+                  nullptr, &Written, nullptr),
+        g_free);
+    if (Converted && IsUtf8({Converted.get(), Written})) {
+      return WithoutByteOrderMark(std::string(Converted.get(), Written));
+    }
+  }
+  if (IsUtf8(Bytes))
+    return WithoutByteOrderMark(std::string(Bytes));
+  return FromWindows1252(Bytes);
+}
+
+std::string CharsetOfContentType(std::string_view ContentType) {
+  std::string Lower(ContentType);
+  for (char& C : Lower)
+    C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+  std::size_t Pos = Lower.find("charset=");
+  if (Pos == std::string::npos)
+    return {};
+  std::string_view Value = std::string_view(ContentType).substr(Pos + 8);
+  if (!Value.empty() && Value.front() == '"') {
+    Value.remove_prefix(1);
+    return std::string(Value.substr(0, Value.find('"')));
+  }
+  Value = Value.substr(0, Value.find_first_of("; \t"));
+  return std::string(Value);
+}

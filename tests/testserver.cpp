@@ -1,0 +1,63 @@
+#include "testserver.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+TTestServer::TTestServer() {
+  Server.set_logger([this](const httplib::Request& Request, const httplib::Response&) {
+    const std::lock_guard<std::mutex> Guard(FLock);
+    FRequests.push_back({Request.method, Request.version, Request.headers, Request.remote_port});
+  });
+  FPort = Server.bind_to_any_port("127.0.0.1");
+  if (FPort <= 0)
+    throw std::runtime_error("cannot bind the test server");
+  FThread = std::thread([this] { Server.listen_after_bind(); });
+}
+
+TTestServer::~TTestServer() {
+  while (!Server.is_running())
+    std::this_thread::yield();
+  Server.stop();
+  FThread.join();
+}
+
+std::string TTestServer::Url(const std::string& Path) const {
+  return "http://127.0.0.1:" + std::to_string(FPort) + Path;
+}
+
+std::vector<TTestServer::TRequest> TTestServer::Requests() {
+  const std::lock_guard<std::mutex> Guard(FLock);
+  return FRequests;
+}
+
+TSilentListener::TSilentListener() {
+  FSocket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in Address{};
+  Address.sin_family = AF_INET;
+  Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t Length = sizeof Address;
+  if (FSocket < 0 || bind(FSocket, reinterpret_cast<sockaddr*>(&Address), Length) != 0 ||
+      listen(FSocket, 8) != 0 ||
+      getsockname(FSocket, reinterpret_cast<sockaddr*>(&Address), &Length) != 0) {
+    throw std::runtime_error("cannot open a listening socket");
+  }
+  FPort = ntohs(Address.sin_port);
+}
+
+bool TSilentListener::WasConnected() {
+  const int Connection = accept(FSocket, nullptr, nullptr);
+  if (Connection < 0)
+    return false;
+  close(Connection);
+  return true;
+}
+
+void TSilentListener::Close() {
+  if (FSocket >= 0)
+    close(FSocket);
+  FSocket = -1;
+}

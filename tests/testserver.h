@@ -1,0 +1,60 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// An HTTP server on 127.0.0.1 at a port chosen at run time, serving from its own thread.
+// Every request it receives is recorded.
+class TTestServer {
+ public:
+  struct TRequest {
+    std::string Method;
+    std::string Version;
+    httplib::Headers Headers;
+    int RemotePort = 0;
+
+    std::string Header(const std::string& Name) const {
+      const auto Found = Headers.find(Name);
+      return Found == Headers.end() ? std::string() : Found->second;
+    }
+  };
+
+  TTestServer();
+  TTestServer(const TTestServer&) = delete;
+  TTestServer& operator=(const TTestServer&) = delete;
+  ~TTestServer();
+
+  std::string Url(const std::string& Path) const;
+  std::vector<TRequest> Requests();
+
+  httplib::Server Server;
+
+ private:
+  std::mutex FLock;
+  std::vector<TRequest> FRequests;
+  int FPort = 0;
+  std::thread FThread;
+};
+
+// A socket on 127.0.0.1 that listens but never accepts, so connections open and stay
+// silent. Closing it leaves a port that refuses connections.
+class TSilentListener {
+ public:
+  TSilentListener();
+  TSilentListener(const TSilentListener&) = delete;
+  TSilentListener& operator=(const TSilentListener&) = delete;
+  ~TSilentListener() { Close(); }
+
+  int Port() const { return FPort; }
+  // Whether any connection has arrived (accepts it without waiting).
+  bool WasConnected();
+  void Close();
+
+ private:
+  int FSocket = -1;
+  int FPort = 0;
+};
