@@ -33,14 +33,12 @@ void CheckScheme(const std::string& Url) {
 }  // namespace
 
 THttpClient::THttpClient() : FHandle(curl_easy_init()) {
-  if (!FHandle)
-    throw std::runtime_error("Cannot create an HTTP client");
+  if (!FHandle) throw std::runtime_error("Cannot create an HTTP client");
   for (const char* Header :
        {"Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
         "User-Agent: Mozilla/5.0", "Cache-Control: no-cache"}) {
     curl_slist* Appended = curl_slist_append(FHeaders.get(), Header);
-    if (!Appended)
-      throw std::runtime_error("Cannot create an HTTP client");
+    if (!Appended) throw std::runtime_error("Cannot create an HTTP client");
     FHeaders.release();
     FHeaders.reset(Appended);
   }
@@ -95,8 +93,7 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
 
   const CURLcode Code = curl_easy_perform(FHandle.get());
   curl_easy_getinfo(FHandle.get(), CURLINFO_RESPONSE_CODE, &FResponseCode);
-  if (FResponseCode != 0 && OnWorkEnd)
-    OnWorkEnd();
+  if (FResponseCode != 0 && OnWorkEnd) OnWorkEnd();
 
   const std::string Request = std::string(Method) + " " + Url;
   if (FTooLarge || Code == CURLE_FILESIZE_EXCEEDED) {
@@ -106,8 +103,7 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
     throw std::runtime_error(
         Request + " failed: " + (FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(Code)));
   }
-  if (FResponseCode < 200 || FResponseCode > 299)
-    throw std::runtime_error(FStatusLine);
+  if (FResponseCode < 200 || FResponseCode > 299) throw std::runtime_error(FStatusLine);
 }
 
 std::size_t THttpClient::WriteBody(char* Data, std::size_t Size, std::size_t Count, void* Self) {

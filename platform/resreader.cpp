@@ -55,8 +55,7 @@ class TByteReader {
   // A number (0xFFFF, then the number) or a zero-terminated UTF-16 string.
   TResourceId Id() {
     std::uint16_t First = U16();
-    if (First == 0xFFFF)
-      return U16();
+    if (First == 0xFFFF) return U16();
     std::u16string Name;
     for (; First != 0; First = U16())
       Name.push_back(static_cast<char16_t>(First));
@@ -69,15 +68,13 @@ class TByteReader {
   }
 
   void SkipTo(std::size_t Pos) {
-    if (Pos > FEnd)
-      throw std::runtime_error("entry ends past its bounds at offset " + Where());
+    if (Pos > FEnd) throw std::runtime_error("entry ends past its bounds at offset " + Where());
     FPos = Pos;
   }
 
  private:
   void Need(std::size_t Count) const {
-    if (FEnd - FPos < Count)
-      throw std::runtime_error("truncated at offset " + Where());
+    if (FEnd - FPos < Count) throw std::runtime_error("truncated at offset " + Where());
   }
   std::string Where() const { return std::to_string(FPos); }
 
@@ -128,8 +125,7 @@ class TFileDescriptor {
   TFileDescriptor(const TFileDescriptor&) = delete;
   TFileDescriptor& operator=(const TFileDescriptor&) = delete;
   ~TFileDescriptor() {
-    if (FFd >= 0)
-      close(FFd);
+    if (FFd >= 0) close(FFd);
   }
   int Get() const { return FFd; }
 
@@ -144,8 +140,7 @@ class TFileDescriptor {
 }  // namespace
 
 TResourceList ParseResourceStream(const std::uint8_t* Data, std::size_t Size) {
-  if (Size == 0)
-    throw std::runtime_error("empty resource stream");
+  if (Size == 0) throw std::runtime_error("empty resource stream");
   if (!IsStreamMarker(ReadEntry(Data, 0, Size))) {
     throw std::runtime_error("not a 32-bit resource stream");
   }
@@ -153,8 +148,7 @@ TResourceList ParseResourceStream(const std::uint8_t* Data, std::size_t Size) {
   for (std::size_t Pos = 0; Pos < Size;) {
     TEntryHeader Entry = ReadEntry(Data, Pos, Size);
     Pos = Align4(Pos + Entry.HeaderSize + Entry.DataSize);
-    if (!IsStreamMarker(Entry))
-      Resources.push_back(std::move(Entry.Resource));
+    if (!IsStreamMarker(Entry)) Resources.push_back(std::move(Entry.Resource));
   }
   return Resources;
 }
@@ -164,20 +158,58 @@ std::optional<TFileVersion> ParseVersionRecord(const std::uint8_t* Data, std::si
   constexpr std::size_t KeyPos = 6;
   constexpr std::size_t KeyEnd = KeyPos + 2 * (VersionInfoKey.size() + 1);
   constexpr std::size_t FixedPos = Align4(KeyEnd);
-  if (Size < KeyEnd)
-    return std::nullopt;
+  if (Size < KeyEnd) return std::nullopt;
   const std::size_t End = std::min<std::size_t>(Get16(Data, 0), Size);
   const std::uint16_t ValueLength = Get16(Data, 2);
   for (std::size_t I = 0; I <= VersionInfoKey.size(); ++I) {
     const char16_t Expected = I < VersionInfoKey.size() ? VersionInfoKey[I] : u'\0';
-    if (Get16(Data, KeyPos + 2 * I) != Expected)
-      return std::nullopt;
+    if (Get16(Data, KeyPos + 2 * I) != Expected) return std::nullopt;
   }
-  if (ValueLength < FixedInfoSize || End < FixedPos + FixedInfoSize)
-    return std::nullopt;
-  if (Get32(Data, FixedPos) != FixedInfoSignature)
-    return std::nullopt;
+  if (ValueLength < FixedInfoSize || End < FixedPos + FixedInfoSize) return std::nullopt;
+  if (Get32(Data, FixedPos) != FixedInfoSignature) return std::nullopt;
   return TFileVersion{Get32(Data, FixedPos + 8), Get32(Data, FixedPos + 12)};
+}
+
+const TResource* FindResource(const TResourceList& Resources, const TResourceId& Type,
+                              const TResourceId& Name) {
+  for (const TResource& Resource : Resources) {
+    if (Resource.Type == Type && Resource.Name == Name) return &Resource;
+  }
+  return nullptr;
+}
+
+std::vector<std::uint8_t> IconFile(const TResourceList& Resources, const TResourceId& GroupName) {
+  const TResource* Group = FindResource(Resources, std::uint16_t{rtGroupIcon}, GroupName);
+  if (!Group) return {};
+  // The group is an .ico header whose 14-byte entries end in an image's resource number
+  // where the file's 16-byte entries end in the image's offset.
+  constexpr std::size_t HeaderSize = 6;
+  constexpr std::size_t GroupEntrySize = 14;
+  constexpr std::size_t FileEntrySize = 16;
+  TByteReader Reader(Group->Data.data(), 0, Group->Data.size());
+  Reader.Skip(4);
+  const std::uint16_t Count = Reader.U16();
+  std::vector<std::uint8_t> File(Group->Data.begin(), Group->Data.begin() + HeaderSize);
+  std::vector<std::uint8_t> Images;
+  std::size_t Offset = HeaderSize + FileEntrySize * Count;
+  for (std::uint16_t I = 0; I < Count; ++I) {
+    const std::size_t EntryPos = Reader.Pos();
+    Reader.Skip(GroupEntrySize - 2);
+    const TResource* Image = FindResource(Resources, std::uint16_t{rtIcon}, Reader.U16());
+    if (!Image) throw std::runtime_error("icon group names a missing image");
+    const std::uint8_t* Entry = Group->Data.data() + EntryPos;
+    File.insert(File.end(), Entry, Entry + 8);  // size, colours, planes, bit count
+    for (std::uint32_t Word :
+         {static_cast<std::uint32_t>(Image->Data.size()), static_cast<std::uint32_t>(Offset)}) {
+      for (int Shift = 0; Shift < 32; Shift += 8) {
+        File.push_back(static_cast<std::uint8_t>(Word >> Shift));
+      }
+    }
+    Images.insert(Images.end(), Image->Data.begin(), Image->Data.end());
+    Offset += Image->Data.size();
+  }
+  File.insert(File.end(), Images.begin(), Images.end());
+  return File;
 }
 
 std::optional<TFileVersion> FindFileVersion(const TResourceList& Resources) {
@@ -190,33 +222,24 @@ std::optional<TFileVersion> FindFileVersion(const TResourceList& Resources) {
 }
 
 TResourceList LoadResources(const std::string& FilePath) {
-  if (elf_version(EV_CURRENT) == EV_NONE)
-    ThrowFileError(FilePath, elf_errmsg(-1));
+  if (elf_version(EV_CURRENT) == EV_NONE) ThrowFileError(FilePath, elf_errmsg(-1));
   const TFileDescriptor File(open(FilePath.c_str(), O_RDONLY | O_CLOEXEC));
-  if (File.Get() < 0)
-    ThrowFileError(FilePath, std::strerror(errno));
+  if (File.Get() < 0) ThrowFileError(FilePath, std::strerror(errno));
   const TElfHandle Image(elf_begin(File.Get(), ELF_C_READ_MMAP, nullptr));
-  if (!Image)
-    ThrowFileError(FilePath, elf_errmsg(-1));
-  if (elf_kind(Image.get()) != ELF_K_ELF)
-    ThrowFileError(FilePath, "not an ELF file");
+  if (!Image) ThrowFileError(FilePath, elf_errmsg(-1));
+  if (elf_kind(Image.get()) != ELF_K_ELF) ThrowFileError(FilePath, "not an ELF file");
   std::size_t NamesIndex = 0;
-  if (elf_getshdrstrndx(Image.get(), &NamesIndex) != 0)
-    ThrowFileError(FilePath, elf_errmsg(-1));
+  if (elf_getshdrstrndx(Image.get(), &NamesIndex) != 0) ThrowFileError(FilePath, elf_errmsg(-1));
 
   for (Elf_Scn* Section = elf_nextscn(Image.get(), nullptr); Section;
        Section = elf_nextscn(Image.get(), Section)) {
     GElf_Shdr Header;
-    if (!gelf_getshdr(Section, &Header))
-      ThrowFileError(FilePath, elf_errmsg(-1));
+    if (!gelf_getshdr(Section, &Header)) ThrowFileError(FilePath, elf_errmsg(-1));
     const char* Name = elf_strptr(Image.get(), NamesIndex, Header.sh_name);
-    if (!Name || std::strcmp(Name, JORV_RESOURCE_SECTION) != 0)
-      continue;
-    if (Header.sh_type == SHT_NOBITS)
-      ThrowFileError(FilePath, "the resource section is empty");
+    if (!Name || std::strcmp(Name, JORV_RESOURCE_SECTION) != 0) continue;
+    if (Header.sh_type == SHT_NOBITS) ThrowFileError(FilePath, "the resource section is empty");
     const Elf_Data* Contents = elf_getdata(Section, nullptr);
-    if (!Contents)
-      ThrowFileError(FilePath, elf_errmsg(-1));
+    if (!Contents) ThrowFileError(FilePath, elf_errmsg(-1));
     try {
       return ParseResourceStream(static_cast<const std::uint8_t*>(Contents->d_buf),
                                  Contents->d_size);

@@ -42,6 +42,15 @@ TResourceList ParseResourceStream(const std::uint8_t* Data, std::size_t Size);
 // Empty unless the bytes hold a "VS_VERSION_INFO" block with a fixed part signed 0xFEEF04BD.
 std::optional<TFileVersion> ParseVersionRecord(const std::uint8_t* Data, std::size_t Size);
 
+// The first resource of that type and name, or null.
+const TResource* FindResource(const TResourceList& Resources, const TResourceId& Type,
+                              const TResourceId& Name);
+
+// An icon group and its images put back together as the bytes of an .ico file; empty
+// when there is no such group. Throws std::runtime_error when the group is malformed or
+// names a missing image.
+std::vector<std::uint8_t> IconFile(const TResourceList& Resources, const TResourceId& GroupName);
+
 // From the first resource of the version type.
 std::optional<TFileVersion> FindFileVersion(const TResourceList& Resources);
 

@@ -43,16 +43,20 @@ std::string FromWindows1252(std::string_view Bytes) {
 bool IsUtf8(std::string_view Bytes) {
   const gchar* End = nullptr;
   while (!g_utf8_validate_len(Bytes.data(), Bytes.size(), &End)) {
-    if (End == Bytes.data() + Bytes.size() || *End != '\0')
-      return false;
+    if (End == Bytes.data() + Bytes.size() || *End != '\0') return false;
     Bytes.remove_prefix(static_cast<std::size_t>(End - Bytes.data()) + 1);
   }
   return true;
 }
 
-std::string WithoutByteOrderMark(std::string Text) {
+// Drops a leading byte-order mark and replaces NUL bytes, which GTK's text widgets
+// cannot hold, with U+FFFD.
+std::string Tidied(std::string Text) {
   if (std::string_view(Text).substr(0, ByteOrderMark.size()) == ByteOrderMark) {
     Text.erase(0, ByteOrderMark.size());
+  }
+  for (std::size_t Nul = Text.find('\0'); Nul != std::string::npos; Nul = Text.find('\0', Nul)) {
+    Text.replace(Nul, 1, "\xEF\xBF\xBD");
   }
   return Text;
 }
@@ -67,12 +71,10 @@ std::string DecodeText(std::string_view Bytes, const std::string& Charset) {
                   nullptr, &Written, nullptr),
         g_free);
     if (Converted && IsUtf8({Converted.get(), Written})) {
-      return WithoutByteOrderMark(std::string(Converted.get(), Written));
+      return Tidied(std::string(Converted.get(), Written));
     }
   }
-  if (IsUtf8(Bytes))
-    return WithoutByteOrderMark(std::string(Bytes));
-  return FromWindows1252(Bytes);
+  return Tidied(IsUtf8(Bytes) ? std::string(Bytes) : FromWindows1252(Bytes));
 }
 
 std::string CharsetOfContentType(std::string_view ContentType) {
@@ -80,8 +82,7 @@ std::string CharsetOfContentType(std::string_view ContentType) {
   for (char& C : Lower)
     C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
   std::size_t Pos = Lower.find("charset=");
-  if (Pos == std::string::npos)
-    return {};
+  if (Pos == std::string::npos) return {};
   std::string_view Value = std::string_view(ContentType).substr(Pos + 8);
   if (!Value.empty() && Value.front() == '"') {
     Value.remove_prefix(1);

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config ca-certificates
   libgtk2.0-dev libcurl4-openssl-dev libelf-dev binutils binutils-mingw-w64-x86-64
-  libgtest-dev libcpp-httplib-dev
+  libgtest-dev libcpp-httplib-dev libx11-dev libxtst-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
 )
 

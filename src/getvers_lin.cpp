@@ -20,15 +20,12 @@ std::optional<std::uint16_t> ReadComponent(std::string_view Part) {
     Part.remove_prefix(1);
   while (!Part.empty() && IsBlank(Part.back()))
     Part.remove_suffix(1);
-  if (Part.empty())
-    return std::nullopt;
+  if (Part.empty()) return std::nullopt;
   unsigned long Value = 0;
   for (char C : Part) {
-    if (C < '0' || C > '9')
-      return std::nullopt;
+    if (C < '0' || C > '9') return std::nullopt;
     Value = Value * 10 + static_cast<unsigned long>(C - '0');
-    if (Value > 0xFFFF)
-      return std::nullopt;
+    if (Value > 0xFFFF) return std::nullopt;
   }
   return static_cast<std::uint16_t>(Value);
 }
@@ -42,12 +39,10 @@ bool ExtractVersionQuad(std::string S, TVersionQuad& Quad) {
   std::string_view Rest = S;
   while (!Rest.empty() && I < Quad.size()) {
     const std::size_t P = Rest.find('.');
-    if (P != std::string_view::npos)
-      ++Dots;
+    if (P != std::string_view::npos) ++Dots;
     const std::optional<std::uint16_t> Q = ReadComponent(Rest.substr(0, P));
     Rest.remove_prefix(P == std::string_view::npos ? Rest.size() : P + 1);
-    if (!Q)
-      return false;
+    if (!Q) return false;
     Quad[I++] = *Q;
   }
   return Dots == 3;
@@ -55,8 +50,7 @@ bool ExtractVersionQuad(std::string S, TVersionQuad& Quad) {
 
 TVersionCompare CompareVersionQuads(const TVersionQuad& Quad1, const TVersionQuad& Quad2) {
   for (std::size_t I = 0; I < Quad1.size(); ++I) {
-    if (Quad1[I] != Quad2[I])
-      return EqualResults[I];
+    if (Quad1[I] != Quad2[I]) return EqualResults[I];
   }
   return vcEqual;
 }
@@ -91,12 +85,10 @@ std::string VersionQuadToString(const TVersionQuad& Quad) {
 }
 
 bool GetProgramVersion(TVersionQuad& Version, std::string& FilePath) {
-  if (FilePath.empty())
-    FilePath = ExecutablePath();
+  if (FilePath.empty()) FilePath = ExecutablePath();
   const TResourceList Resources = LoadResources(FilePath);
   const std::optional<TFileVersion> Found = FindFileVersion(Resources);
-  if (!Found)
-    return false;
+  if (!Found) return false;
   Version = {static_cast<std::uint16_t>(Found->MS >> 16), static_cast<std::uint16_t>(Found->MS),
              static_cast<std::uint16_t>(Found->LS >> 16), static_cast<std::uint16_t>(Found->LS)};
   return true;
@@ -104,8 +96,7 @@ bool GetProgramVersion(TVersionQuad& Version, std::string& FilePath) {
 
 bool GetProgramVersion(std::string& Version, std::string& FilePath) {
   TVersionQuad Quad{};
-  if (!GetProgramVersion(Quad, FilePath))
-    return false;
+  if (!GetProgramVersion(Quad, FilePath)) return false;
   Version = VersionQuadToString(Quad);
   return true;
 }

@@ -1,10 +1,60 @@
 #pragma once
 
+// The notification window: built invisible, it runs the update check while it is
+// created and shows itself only when a newer version is available.
+
+#include <gtk/gtk.h>
+
+#include <memory>
 #include <string>
 
-class TMainForm {
+#include "form.h"
+#include "httpclient.h"
+#include "linelist.h"
+
+class TMainForm : public TForm {
  public:
+  TMainForm();
+
+  void FormCreate() override;
+  void Button1Click();
+
+  // The update check: fills the labels from the configuration and the reply, then shows
+  // the window when the available version is newer and ends the application otherwise.
+  void ButtonSendRequestClick();
   // The text between the first "<TagName>" and the first "</TagName>" of AText, both
   // searched from the start; empty when either is missing or the close tag comes first.
   static std::string GetValueFromTag(const std::string& TagName, const std::string& AText);
+  // Adds a last line to a memo and puts its caret at the end.
+  static void AppendToMemo(GtkWidget* AMemo, const std::string& AText);
+  void IdHTTP1WorkEnd();
+
+  void LappwebpageClick();
+  void Label8Click();
+  void Label5Click();
+  void ljorvupdateClick();
+
+ private:
+  // Resizes the window, keeping Panel2 aligned to its bottom.
+  void SetHeight(int Height);
+
+  GtkWidget* Client;
+  GtkWidget* Panel1;
+  GtkWidget* Panel2;
+  GtkWidget* Image1;
+  GtkWidget* Lappname;
+  GtkWidget* Lappdesc;
+  GtkWidget* Lappvers;
+  GtkWidget* Label7;
+  GtkWidget* Label8;
+  GtkWidget* Lappversavail;
+  GtkWidget* Lappwebpage;
+  GtkWidget* ljorvupdate;
+  GtkWidget* MemoHTML;
+  GtkWidget* MemoStatus;
+  THttpClient IdHTTP1;
 };
+
+extern TMainForm* MainForm;
+// The configuration file's lines, kept from the check until the process ends.
+extern std::unique_ptr<TLineList> Conf;

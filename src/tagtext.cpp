@@ -5,10 +5,8 @@ std::string TMainForm::GetValueFromTag(const std::string& TagName, const std::st
   const std::string TagClose = "</" + TagName + ">";
   const std::size_t PosTagOpen = AText.find(TagOpen);
   const std::size_t PosTagClose = AText.find(TagClose);
-  if (PosTagOpen == std::string::npos || PosTagClose == std::string::npos)
-    return {};
+  if (PosTagOpen == std::string::npos || PosTagClose == std::string::npos) return {};
   const std::size_t PosValueStart = PosTagOpen + TagOpen.size();
-  if (PosTagClose <= PosValueStart)
-    return {};
+  if (PosTagClose <= PosValueStart) return {};
   return AText.substr(PosValueStart, PosTagClose - PosValueStart);
 }

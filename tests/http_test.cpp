@@ -20,8 +20,7 @@ std::string ErrorOf(const std::function<void()>& Request) {
 TEST(HttpClient, SendsTheFixedHeadersOverOneConnectionWithCookies) {
   TTestServer Server;
   Server.Server.Get("/check", [](const httplib::Request& Request, httplib::Response& Reply) {
-    if (Request.method == "HEAD")
-      Reply.set_header("Set-Cookie", "session=abc; Path=/");
+    if (Request.method == "HEAD") Reply.set_header("Set-Cookie", "session=abc; Path=/");
     Reply.set_content("<AppVersAvailable>1.0.0.11</AppVersAvailable>", "text/plain");
   });
   THttpClient Client;

@@ -13,8 +13,7 @@ TTestServer::TTestServer() {
     FRequests.push_back({Request.method, Request.version, Request.headers, Request.remote_port});
   });
   FPort = Server.bind_to_any_port("127.0.0.1");
-  if (FPort <= 0)
-    throw std::runtime_error("cannot bind the test server");
+  if (FPort <= 0) throw std::runtime_error("cannot bind the test server");
   FThread = std::thread([this] { Server.listen_after_bind(); });
 }
 
@@ -50,14 +49,12 @@ TSilentListener::TSilentListener() {
 
 bool TSilentListener::WasConnected() {
   const int Connection = accept(FSocket, nullptr, nullptr);
-  if (Connection < 0)
-    return false;
+  if (Connection < 0) return false;
   close(Connection);
   return true;
 }
 
 void TSilentListener::Close() {
-  if (FSocket >= 0)
-    close(FSocket);
+  if (FSocket >= 0) close(FSocket);
   FSocket = -1;
 }

@@ -12,8 +12,7 @@
 
 TTempDir::TTempDir() {
   std::string Template = (std::filesystem::temp_directory_path() / "jorv-test-XXXXXX").string();
-  if (!mkdtemp(Template.data()))
-    throw std::runtime_error("mkdtemp failed");
+  if (!mkdtemp(Template.data())) throw std::runtime_error("mkdtemp failed");
   FPath = Template;
 }
 
@@ -25,14 +24,12 @@ TTempDir::~TTempDir() {
 void WriteFile(const std::string& Path, const std::string& Contents) {
   std::ofstream Out(Path, std::ios::binary);
   Out << Contents;
-  if (!Out)
-    throw std::runtime_error("cannot write " + Path);
+  if (!Out) throw std::runtime_error("cannot write " + Path);
 }
 
 std::string ReadFile(const std::string& Path) {
   std::ifstream In(Path, std::ios::binary);
-  if (!In)
-    throw std::runtime_error("cannot read " + Path);
+  if (!In) throw std::runtime_error("cannot read " + Path);
   std::ostringstream Contents;
   Contents << In.rdbuf();
   return Contents.str();

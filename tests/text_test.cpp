@@ -18,7 +18,12 @@ TEST(DecodeText, AlwaysYieldsUtf8) {
       {"Caff\xC3\xA8", "", "Caff\xC3\xA8"},
       {"\xEF\xBB\xBF<Tag>x</Tag>", "", "<Tag>x</Tag>"},
       {"Caff\xE8 \x80 \x81", "", "Caff\xC3\xA8 \xE2\x82\xAC \xC2\x81"},
-      {std::string("a\0b\xC3\xA8", 5), "", std::string("a\0b\xC3\xA8", 5)},
+      {std::string("a\0b\xC3\xA8", 5), "",
+       "a\xEF\xBF\xBD"
+       "b\xC3\xA8"},
+      {std::string("a\0b\xE8", 4), "",
+       "a\xEF\xBF\xBD"
+       "b\xC3\xA8"},
       {"Caff\xE8", "ISO-8859-1", "Caff\xC3\xA8"},
       {"Caff\xC3\xA8", "utf-8", "Caff\xC3\xA8"},
       {std::string("<\0T\0>\0", 6), "UTF-16LE", "<T>"},

@@ -1,0 +1,62 @@
+#include "application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "errorreport.h"
+#include "exepath.h"
+
+TApplication Application;
+
+bool TApplication::Initialize() {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "%s: cannot open the X display; a graphical session is needed\n",
+                 Title.c_str());
+    return false;
+  }
+  g_set_application_name(Title.c_str());
+  return true;
+}
+
+void TApplication::Run() {
+  if (ShowMainForm && FMainForm) FMainForm->Show();
+  do {
+    gtk_main_iteration_do(!FTerminated);
+  } while (!FTerminated);
+}
+
+const TResourceList& TApplication::Resources() {
+  if (!FResources) FResources = LoadResources(ExecutablePath());
+  return *FResources;
+}
+
+GdkPixbuf* TApplication::Icon() {
+  if (FIcon) return FIcon.get();
+  const std::vector<std::uint8_t> File = IconFile(Resources(), u"MAINICON");
+  if (File.empty()) throw std::runtime_error("The program's icon is missing from its resources");
+  const TGObjectPtr<GdkPixbufLoader> Loader(gdk_pixbuf_loader_new_with_type("ico", nullptr));
+  GError* Error = nullptr;
+  const bool Loaded = Loader &&
+                      gdk_pixbuf_loader_write(Loader.get(), File.data(), File.size(), &Error) &&
+                      gdk_pixbuf_loader_close(Loader.get(), &Error);
+  const TErrorPtr ErrorHolder(Error);
+  if (!Loaded) {
+    throw std::runtime_error(std::string("Cannot read the program's icon: ") +
+                             (Error ? Error->message : "no icon loader"));
+  }
+  FIcon.reset(GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(Loader.get()))));
+  return FIcon.get();
+}
+
+void TApplication::ShowException(const std::exception& Error) {
+  const TGCharPtr Text(g_utf8_make_valid(ErrorReportText(Error.what()).c_str(), -1));
+  const TToplevelPtr Dialog(gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                                   GTK_BUTTONS_NONE, "%s", Text.get()));
+  gtk_dialog_add_buttons(GTK_DIALOG(Dialog.get()), "_OK", GTK_RESPONSE_OK, "_Cancel",
+                         GTK_RESPONSE_CANCEL, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(Dialog.get()), GTK_RESPONSE_OK);
+  gtk_window_set_title(GTK_WINDOW(Dialog.get()), Title.c_str());
+  if (gtk_dialog_run(GTK_DIALOG(Dialog.get())) != GTK_RESPONSE_OK) std::_Exit(0);
+  if (!FMainForm || !FMainForm->Visible()) Terminate();
+}

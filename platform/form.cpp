@@ -1,0 +1,160 @@
+#include "form.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "application.h"
+
+namespace {
+
+// A one-pixel raised bevel around a panel, drawn over its contents.
+gboolean DrawRaisedBevel(GtkWidget* Panel, GdkEventExpose*, gpointer) {
+  GtkAllocation Area;
+  gtk_widget_get_allocation(Panel, &Area);
+  GtkStyle* Style = gtk_widget_get_style(Panel);
+  cairo_t* Cairo = gdk_cairo_create(gtk_widget_get_window(Panel));
+  cairo_set_line_width(Cairo, 1);
+  const double Right = Area.width - 0.5;
+  const double Bottom = Area.height - 0.5;
+  gdk_cairo_set_source_color(Cairo, &Style->light[GTK_STATE_NORMAL]);
+  cairo_move_to(Cairo, 0.5, Bottom);
+  cairo_line_to(Cairo, 0.5, 0.5);
+  cairo_line_to(Cairo, Right, 0.5);
+  cairo_stroke(Cairo);
+  gdk_cairo_set_source_color(Cairo, &Style->dark[GTK_STATE_NORMAL]);
+  cairo_move_to(Cairo, Right, 0.5);
+  cairo_line_to(Cairo, Right, Bottom);
+  cairo_line_to(Cairo, 0.5, Bottom);
+  cairo_stroke(Cairo);
+  cairo_destroy(Cairo);
+  return FALSE;
+}
+
+// A control has a window of its own only once realized.
+void SetHandCursor(GtkWidget* Control, gpointer) {
+  GdkCursor* Hand = gdk_cursor_new_for_display(gtk_widget_get_display(Control), GDK_HAND2);
+  gdk_window_set_cursor(gtk_widget_get_window(Control), Hand);
+  gdk_cursor_unref(Hand);
+}
+
+// A fixed dialog frame: the window manager offers moving and closing, nothing more.
+void SetDialogFrame(GtkWidget* Window, gpointer) {
+  GdkWindow* Frame = gtk_widget_get_window(Window);
+  gdk_window_set_functions(Frame, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+  gdk_window_set_decorations(Frame,
+                             GdkWMDecoration(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+}
+
+gboolean CloseMainWindow(GtkWidget*, GdkEvent*, gpointer) {
+  Application.Terminate();
+  return TRUE;
+}
+
+const TForm::THandler FrameworkHandlers[] = {
+    {"DrawRaisedBevel", G_CALLBACK(DrawRaisedBevel)},
+    {"SetHandCursor", G_CALLBACK(SetHandCursor)},
+    {"SetDialogFrame", G_CALLBACK(SetDialogFrame)},
+};
+
+struct TConnection {
+  std::initializer_list<TForm::THandler> FormHandlers;
+  gpointer Form;
+  std::vector<std::string> Unknown;
+};
+
+void ConnectHandler(GtkBuilder*, GObject* Object, const gchar* Signal, const gchar* Name, GObject*,
+                    GConnectFlags Flags, gpointer Data) {
+  auto& Connection = *static_cast<TConnection*>(Data);
+  for (const auto& Table :
+       {std::vector<TForm::THandler>(Connection.FormHandlers),
+        std::vector<TForm::THandler>(std::begin(FrameworkHandlers), std::end(FrameworkHandlers))}) {
+    for (const TForm::THandler& Handler : Table) {
+      if (g_strcmp0(Handler.Name, Name) == 0) {
+        g_signal_connect_data(Object, Signal, Handler.Callback, Connection.Form, nullptr, Flags);
+        return;
+      }
+    }
+  }
+  Connection.Unknown.push_back(Name);
+}
+
+}  // namespace
+
+TForm::TForm(const TResourceId& DesignName, const char* WindowName,
+             std::initializer_list<THandler> Handlers)
+    : FBuilder(gtk_builder_new()) {
+  const TResource* Design =
+      FindResource(Application.Resources(), std::uint16_t{rtRcData}, DesignName);
+  if (!Design) throw std::runtime_error("The window's design is missing from the resources");
+  GError* Error = nullptr;
+  const bool Built = gtk_builder_add_from_string(
+      FBuilder.get(), reinterpret_cast<const gchar*>(Design->Data.data()), Design->Data.size(),
+      &Error);
+  const TErrorPtr ErrorHolder(Error);
+  if (!Built) throw std::runtime_error(std::string("Cannot build the window: ") + Error->message);
+
+  FWindow.reset(Control(WindowName));
+  TConnection Connection{Handlers, this, {}};
+  gtk_builder_connect_signals_full(FBuilder.get(), ConnectHandler, &Connection);
+  if (!Connection.Unknown.empty()) {
+    throw std::runtime_error("The window's design names an unknown handler: " +
+                             Connection.Unknown.front());
+  }
+  g_signal_connect(FWindow.get(), "delete-event", G_CALLBACK(CloseMainWindow), nullptr);
+}
+
+GtkWidget* TForm::Control(const char* Name) const {
+  GObject* Object = gtk_builder_get_object(FBuilder.get(), Name);
+  if (!Object || !GTK_IS_WIDGET(Object)) {
+    throw std::runtime_error(std::string("The window's design has no control ") + Name);
+  }
+  return GTK_WIDGET(Object);
+}
+
+void TForm::SetText(GtkWidget* Label, const std::string& Text) {
+  gtk_label_set_text(GTK_LABEL(Label), Text.c_str());
+}
+
+std::string TForm::Text(GtkWidget* Label) {
+  return gtk_label_get_text(GTK_LABEL(Label));
+}
+
+void TForm::SetMemoText(GtkWidget* Memo, const std::string& Text) {
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo)), Text.data(),
+                           static_cast<gint>(Text.size()));
+}
+
+std::string TForm::MemoText(GtkWidget* Memo) {
+  GtkTextBuffer* Buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo));
+  GtkTextIter Start;
+  GtkTextIter End;
+  gtk_text_buffer_get_bounds(Buffer, &Start, &End);
+  const TGCharPtr Text(gtk_text_buffer_get_text(Buffer, &Start, &End, TRUE));
+  return Text.get();
+}
+
+void TForm::SetPicture(GtkWidget* Image, GdkPixbuf* Picture) {
+  gint BoxWidth = 0;
+  gint BoxHeight = 0;
+  gtk_widget_get_size_request(Image, &BoxWidth, &BoxHeight);
+  const int Width = gdk_pixbuf_get_width(Picture);
+  const int Height = gdk_pixbuf_get_height(Picture);
+  const double Scale = std::min(double(BoxWidth) / Width, double(BoxHeight) / Height);
+  const TGObjectPtr<GdkPixbuf> Scaled(
+      gdk_pixbuf_scale_simple(Picture, std::max(1, int(std::lround(Width * Scale))),
+                              std::max(1, int(std::lround(Height * Scale))), GDK_INTERP_BILINEAR));
+  if (!Scaled) throw std::runtime_error("Not enough memory to scale a picture");
+  gtk_image_set_from_pixbuf(GTK_IMAGE(Image), Scaled.get());
+}
+
+TGObjectPtr<GdkPixbuf> TForm::LoadPicture(const std::string& Path) {
+  GError* Error = nullptr;
+  TGObjectPtr<GdkPixbuf> Picture(gdk_pixbuf_new_from_file(Path.c_str(), &Error));
+  const TErrorPtr ErrorHolder(Error);
+  if (!Picture) throw std::runtime_error("Cannot load the picture: " + std::string(Error->message));
+  return Picture;
+}

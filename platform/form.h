@@ -1,0 +1,58 @@
+#pragma once
+
+// A window built from a GtkBuilder design stored in the executable's resources.
+
+#include <gtk/gtk.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "gobjectptr.h"
+#include "resreader.h"
+
+class TForm {
+ public:
+  // A handler named in the design and the function bound to it, which receives the
+  // form as its user data.
+  struct THandler {
+    const char* Name;
+    GCallback Callback;
+  };
+
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+  virtual ~TForm() = default;
+
+  // Runs once the form is built; the application guards it like an event handler.
+  virtual void FormCreate() {}
+
+  void Show() { gtk_widget_show(FWindow.get()); }
+  bool Visible() const { return gtk_widget_get_visible(FWindow.get()); }
+
+ protected:
+  // Builds the design stored as the data resource DesignName, whose toplevel window is
+  // named WindowName. Closing that window ends the application.
+  TForm(const TResourceId& DesignName, const char* WindowName,
+        std::initializer_list<THandler> Handlers);
+
+  // A control of the design; throws when the design has none of that name.
+  GtkWidget* Control(const char* Name) const;
+
+  void SetCaption(const std::string& Text) { gtk_window_set_title(Window(), Text.c_str()); }
+  GtkWindow* Window() const { return GTK_WINDOW(FWindow.get()); }
+
+  // Plain text, never markup.
+  static void SetText(GtkWidget* Label, const std::string& Text);
+  static std::string Text(GtkWidget* Label);
+  static void SetMemoText(GtkWidget* Memo, const std::string& Text);
+  static std::string MemoText(GtkWidget* Memo);
+
+  // Shows a picture scaled to fit the picture control's box, keeping its proportions.
+  static void SetPicture(GtkWidget* Image, GdkPixbuf* Picture);
+  // Reads a picture file of any format the system knows; throws when it cannot.
+  static TGObjectPtr<GdkPixbuf> LoadPicture(const std::string& Path);
+
+ private:
+  TGObjectPtr<GtkBuilder> FBuilder;
+  TToplevelPtr FWindow;
+};

@@ -1,0 +1,144 @@
+#include "mainhttcptest.h"
+
+#include "application.h"
+#include "browser.h"
+#include "buildsettings.h"
+#include "exepath.h"
+#include "getvers.h"
+#include "getvers_lin.h"
+
+TMainForm* MainForm = nullptr;
+std::unique_ptr<TLineList> Conf;
+
+namespace {
+
+const char* const ConfigFileName = "jorvUpdateConfig.xml";
+
+template <void (TMainForm::*Method)()>
+gboolean OnLabelClick(GtkWidget*, GdkEventButton* Event, gpointer Form) {
+  if (Event->button == 1) Application.Guard([&] { (static_cast<TMainForm*>(Form)->*Method)(); });
+  return TRUE;
+}
+
+template <void (TMainForm::*Method)()>
+void OnButtonClick(GtkButton*, gpointer Form) {
+  Application.Guard([&] { (static_cast<TMainForm*>(Form)->*Method)(); });
+}
+
+}  // namespace
+
+TMainForm::TMainForm()
+    : TForm(u"MAINFORM", "MainForm",
+            {
+                {"Button1Click", G_CALLBACK(&OnButtonClick<&TMainForm::Button1Click>)},
+                {"LappwebpageClick", G_CALLBACK(&OnLabelClick<&TMainForm::LappwebpageClick>)},
+                {"Label8Click", G_CALLBACK(&OnLabelClick<&TMainForm::Label8Click>)},
+                {"Label5Click", G_CALLBACK(&OnLabelClick<&TMainForm::Label5Click>)},
+                {"ljorvupdateClick", G_CALLBACK(&OnLabelClick<&TMainForm::ljorvupdateClick>)},
+            }),
+      Client(Control("Client")),
+      Panel1(Control("Panel1")),
+      Panel2(Control("Panel2")),
+      Image1(Control("Image1")),
+      Lappname(Control("Lappname")),
+      Lappdesc(Control("Lappdesc")),
+      Lappvers(Control("Lappvers")),
+      Label7(Control("Label7")),
+      Label8(Control("Label8")),
+      Lappversavail(Control("Lappversavail")),
+      Lappwebpage(Control("Lappwebpage")),
+      ljorvupdate(Control("ljorvupdate")),
+      MemoHTML(Control("MemoHTML")),
+      MemoStatus(Control("MemoStatus")) {
+  gtk_window_set_keep_above(Window(), TRUE);
+  SetPicture(Image1, Application.Icon());
+  // Panel1 takes the first focus, so a stray Return presses nothing.
+  gtk_widget_grab_focus(Panel1);
+  IdHTTP1.OnWorkEnd = [this] { IdHTTP1WorkEnd(); };
+}
+
+void TMainForm::FormCreate() {
+  gint Panel1Height = 0;
+  gtk_widget_get_size_request(Panel1, nullptr, &Panel1Height);
+  SetHeight(Panel1Height + 20);
+  ButtonSendRequestClick();
+  std::string OwnPath;
+  SetText(ljorvupdate, "jorvUpdate (" + GetVersion(OwnPath) + ")");
+}
+
+void TMainForm::SetHeight(int Height) {
+  gint Width = 0;
+  gint Panel2Height = 0;
+  gtk_widget_get_size_request(Client, &Width, nullptr);
+  gtk_widget_get_size_request(Panel2, nullptr, &Panel2Height);
+  gtk_widget_set_size_request(Client, Width, Height);
+  gtk_fixed_move(GTK_FIXED(Client), Panel2, 0, Height - Panel2Height);
+}
+
+void TMainForm::Button1Click() {
+  Application.Terminate();
+}
+
+void TMainForm::ButtonSendRequestClick() {
+  const std::string Dir = ExecutableDir();
+  Conf = std::make_unique<TLineList>();
+  Conf->LoadFromFile(Dir + ConfigFileName);
+  const std::string ConfText = Conf->Text();
+
+  // The tag is appended unchanged, so even "/name" stays inside the executable's folder.
+  const std::string IconPath = Dir + GetValueFromTag("AppIcon", ConfText);
+  if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
+    SetPicture(Image1, LoadPicture(IconPath).get());
+  }
+
+  const std::string LocalAppVers = GetValueFromTag("AppVersLocal", ConfText);
+  SetText(Lappname, GetValueFromTag("AppName", ConfText));
+  SetText(Lappdesc, GetValueFromTag("AppDesc", ConfText));
+  SetText(Lappvers, "Versione in uso: " + LocalAppVers);
+  SetText(Label7, GetValueFromTag("CompanyName", ConfText));
+  SetText(Label8, GetValueFromTag("CompanyWebsite", ConfText));
+  SetCaption(Text(Lappname) + " - jorvUpdate");
+
+  IdHTTP1.Head(GetValueFromTag("AppUrlChk", ConfText));
+  SetMemoText(MemoHTML, IdHTTP1.Get(GetValueFromTag("AppUrlChk", ConfText)));
+
+  const std::string RemoteAppVers = GetValueFromTag("AppVersAvailable", MemoText(MemoHTML));
+  SetText(Lappversavail, "Nuova versione: " + RemoteAppVers);
+  SetText(Lappwebpage, "Visita " + GetValueFromTag("AppWebPage", MemoText(MemoHTML)));
+
+  if (NewerVersion(RemoteAppVers, LocalAppVers)) {
+    Show();
+  } else {
+    Application.Terminate();
+  }
+}
+
+void TMainForm::AppendToMemo(GtkWidget* AMemo, const std::string& AText) {
+  GtkTextBuffer* Buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(AMemo));
+  GtkTextIter End;
+  gtk_text_buffer_get_end_iter(Buffer, &End);
+  if (gtk_text_buffer_get_char_count(Buffer) > 0) gtk_text_buffer_insert(Buffer, &End, "\n", 1);
+  gtk_text_buffer_insert(Buffer, &End, AText.data(), static_cast<gint>(AText.size()));
+  gtk_text_buffer_place_cursor(Buffer, &End);
+  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(AMemo), gtk_text_buffer_get_insert(Buffer));
+}
+
+void TMainForm::IdHTTP1WorkEnd() {
+  AppendToMemo(MemoStatus, "ultima risposta: " + std::to_string(IdHTTP1.ResponseCode()));
+}
+
+void TMainForm::LappwebpageClick() {
+  OpenURL(GetValueFromTag("AppWebPage", MemoText(MemoHTML)));
+}
+
+void TMainForm::Label8Click() {
+  OpenURL(Text(Label8));
+}
+
+void TMainForm::Label5Click() {
+  OpenURL(JORV_VENDOR_HOME_PAGE);
+}
+
+void TMainForm::ljorvupdateClick() {
+  OpenURL(JORV_PRODUCT_PAGE);
+}

@@ -1,0 +1,248 @@
+// Runs the built jorvUpdate, staged with a configuration and a loopback server, on a
+// private X server, and checks what a user would see and what each click does.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "buildsettings.h"
+#include "process.h"
+#include "testserver.h"
+#include "testutil.h"
+#include "xsession.h"
+
+namespace {
+
+// Click targets in window coordinates, from the design: a few pixels into each control.
+constexpr int ChiudiX = 280 + 37, ChiudiY = 248 + 12;
+constexpr int Label8X = 88 + 10, Label8Y = 96 + 8;
+// GroupBox1's client area starts below its caption.
+constexpr int LappwebpageX = 13 + 2 + 6 + 10, LappwebpageY = 128 + 16 + 48 + 8;
+constexpr int LjorvupdateX = 8 + 10, LjorvupdateY = 276 + 4 + 8;
+constexpr int Label5X = 264 + 10, Label5Y = 276 + 4 + 8;
+
+std::string Reply(const std::string& Version, const std::string& WebPage) {
+  return "<html><AppVersAvailable>" + Version + "</AppVersAvailable>\n<AppWebPage>" + WebPage +
+         "</AppWebPage></html>\n";
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    X = std::make_unique<TXSession>(Dir.Path());
+    std::filesystem::create_directories(Dir / "app");
+    std::filesystem::copy_file(JORVUPDATE_PATH, Dir / "app/jorvUpdate");
+    // A default browser that only records the address it is given.
+    std::filesystem::create_directories(Dir / "data/applications");
+    std::filesystem::create_directories(Dir / "config");
+    WriteFile(Dir / "browser",
+              "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + (Dir / "opened") + "\"\n");
+    chmod((Dir / "browser").c_str(), 0755);
+    WriteFile(Dir / "data/applications/fakebrowser.desktop",
+              "[Desktop Entry]\nType=Application\nName=Fake browser\nExec=" + (Dir / "browser") +
+                  " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+    WriteFile(Dir / "config/mimeapps.list",
+              "[Default Applications]\nx-scheme-handler/http=fakebrowser.desktop\n"
+              "x-scheme-handler/https=fakebrowser.desktop\n");
+    Server.Server.Get("/check", [this](const httplib::Request&, httplib::Response& Response) {
+      Response.status = ReplyStatus;
+      Response.set_content(ReplyBody, "text/xml");
+    });
+  }
+
+  void WriteConfig(const std::string& LocalVersion, const std::string& Url,
+                   const std::string& Icon = "") {
+    const std::string Config =
+        "<AppName>Inkwell Editor</AppName>\n<AppDesc>Editor</AppDesc>\n"
+        "<AppIcon>" +
+        Icon +
+        "</AppIcon>\n"
+        "<AppVersLocal>" +
+        LocalVersion +
+        "</AppVersLocal>\n"
+        "<CompanyName>Inkwell Software</CompanyName>\n"
+        "<CompanyWebsite>www.inkwell.example</CompanyWebsite>\n"
+        "<AppUrlChk>" +
+        Url + "</AppUrlChk>\n";
+    WriteFile(Dir / "app/jorvUpdateConfig.xml", Config);
+  }
+
+  std::unique_ptr<TProcess> Start(const std::vector<std::string>& Extra = {}) {
+    std::vector<std::string> Environment = {
+        "DISPLAY=" + X->DisplayName(),
+        "HOME=" + Dir.Path(),
+        "XDG_DATA_HOME=" + (Dir / "data"),
+        "XDG_CONFIG_HOME=" + (Dir / "config"),
+        "XDG_CACHE_HOME=" + (Dir / "cache"),
+        "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS,
+        "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+    Environment.insert(Environment.end(), Extra.begin(), Extra.end());
+    // Started from another folder: the configuration must be found beside the executable.
+    return std::make_unique<TProcess>(std::vector<std::string>{Dir / "app/jorvUpdate"}, Environment,
+                                      Dir / "run");
+  }
+
+  std::vector<std::string> Opened() {
+    std::vector<std::string> Lines;
+    if (!std::filesystem::exists(Dir / "opened")) return Lines;
+    std::string Text = ReadFile(Dir / "opened");
+    for (std::size_t Start = 0, End; (End = Text.find('\n', Start)) != std::string::npos;
+         Start = End + 1) {
+      Lines.push_back(Text.substr(Start, End - Start));
+    }
+    return Lines;
+  }
+
+  // Clicks and waits until the browser has recorded one more address.
+  void ClickLink(Window Client, int LinkX, int LinkY) {
+    const std::size_t Before = Opened().size();
+    X->Click(Client, LinkX, LinkY);
+    EXPECT_TRUE(WaitUntil([&] { return Opened().size() > Before; })) << LinkX << "," << LinkY;
+  }
+
+  TTempDir Dir;
+  std::unique_ptr<TXSession> X;
+  TTestServer Server;
+  int ReplyStatus = 200;
+  std::string ReplyBody;
+};
+
+TEST_F(EndToEnd, NotNewerEndsSilently) {
+  for (const std::string& Body : {Reply("1.0.0.10", "x"), Reply("1.0.0.9", "x"),
+                                  std::string("<html/>"), Reply("1.65536.0.0", "x")}) {
+    ReplyBody = Body;
+    WriteConfig("1.0.0.10", Server.Url("/check"));
+    X->WatchMaps();
+    const auto Program = Start();
+    EXPECT_EQ(Program->Wait(), 0) << Body;
+    EXPECT_EQ(Program->Output(), "");
+    EXPECT_EQ(Program->Errors(), "");
+    EXPECT_FALSE(X->AnyWindowMapped()) << Body;
+  }
+}
+
+TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto Program = Start();
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+
+  EXPECT_EQ(X->Title(Client), "Inkwell Editor - jorvUpdate");
+  const TXSession::TGeometry Geometry = X->Geometry(Client);
+  EXPECT_EQ(Geometry.Width, 374);
+  EXPECT_EQ(Geometry.Height, 299);
+  const TXSession::TGeometry Screen = X->ScreenSize();
+  EXPECT_NEAR(Geometry.X + Geometry.Width / 2, Screen.Width / 2, 20);
+  EXPECT_NEAR(Geometry.Y + Geometry.Height / 2, Screen.Height / 2, 30);
+  const auto State = X->AtomList(Client, "_NET_WM_STATE");
+  EXPECT_NE(std::find(State.begin(), State.end(), "_NET_WM_STATE_ABOVE"), State.end());
+  EXPECT_EQ(X->AtomList(Client, "_NET_WM_WINDOW_TYPE"),
+            std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+  const XSizeHints Hints = X->SizeHints(Client);
+  EXPECT_EQ(Hints.min_width, 374);
+  EXPECT_EQ(Hints.max_width, 374);
+  EXPECT_EQ(Hints.min_height, 299);
+  EXPECT_EQ(Hints.max_height, 299);
+  // Motif hints: functions move and close only; decorations without minimise or maximise.
+  const std::vector<long> Motif = X->Cardinals(Client, "_MOTIF_WM_HINTS");
+  ASSERT_GE(Motif.size(), 3u);
+  EXPECT_EQ(Motif[1], 0x04 | 0x20);
+  EXPECT_EQ(Motif[2] & (0x20 | 0x40), 0);
+
+  // A stray Return presses nothing: the click after it is still handled.
+  X->PressKeys({"Return"});
+  ClickLink(Client, Label5X, Label5Y);
+  EXPECT_TRUE(Program->Running());
+  X->Click(Client, ChiudiX, ChiudiY);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {
+  ReplyBody = Reply("2.0.0.0", "https://www.inkwell.example/download");
+  WriteConfig("1.9.9.9", Server.Url("/check"));
+  const auto Program = Start();
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+TEST_F(EndToEnd, EachLinkOpensItsAddress) {
+  const std::string WebPage = "https://www.inkwell.example/download?v=1.0.0.11&from=jorv";
+  ReplyBody = Reply("1.0.0.11", WebPage);
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto Program = Start();
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+
+  ClickLink(Client, LappwebpageX, LappwebpageY);
+  ClickLink(Client, Label8X, Label8Y);
+  ClickLink(Client, Label5X, Label5Y);
+  ClickLink(Client, LjorvupdateX, LjorvupdateY);
+  ClickLink(Client, LappwebpageX, LappwebpageY);
+  EXPECT_EQ(Opened(),
+            (std::vector<std::string>{WebPage, "http://www.inkwell.example", JORV_VENDOR_HOME_PAGE,
+                                      JORV_PRODUCT_PAGE, WebPage}));
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {
+  ReplyBody = Reply("1.0.0.11", "file:///etc/passwd");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto Program = Start();
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+
+  X->Click(Client, LappwebpageX, LappwebpageY);
+  ClickLink(Client, Label5X, Label5Y);
+  EXPECT_EQ(Opened(), std::vector<std::string>{JORV_VENDOR_HOME_PAGE});
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
+  ReplyStatus = 404;
+  WriteFile(Dir / "app/broken.png", "not a picture");
+  const struct {
+    const char* What;
+    bool Config;
+    const char* Icon;
+    std::vector<const char*> Keys;
+  } Cases[] = {
+      {"missing configuration, Escape", false, "", {"Escape"}},
+      {"icon that is not a picture, Escape", true, "broken.png", {"Escape"}},
+      {"404, Cancel", true, "", {"Alt_L", "c"}},
+      {"404, OK", true, "", {"Return"}},
+  };
+  for (const auto& Case : Cases) {
+    std::filesystem::remove(Dir / "app/jorvUpdateConfig.xml");
+    if (Case.Config) WriteConfig("1.0.0.10", Server.Url("/check"), Case.Icon);
+    const auto Program = Start();
+    const Window Report = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Report, 0u) << Case.What << ": " << Program->Errors();
+    EXPECT_EQ(X->Title(Report), "jorvUpdate") << Case.What;
+    X->PressKeys(Case.Keys);
+    EXPECT_EQ(Program->Wait(), 0) << Case.What << ": " << Program->Errors();
+  }
+  // The frame's close control on the report ends the program too.
+  const auto Program = Start();
+  const Window Report = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Report, 0u);
+  X->Close(Report);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+TEST_F(EndToEnd, WithoutADisplayItSaysSoAndFails) {
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto Program = Start({"DISPLAY"});
+  EXPECT_NE(Program->Wait(), 0);
+  const std::string Errors = Program->Errors();
+  EXPECT_NE(Errors.find("display"), std::string::npos) << Errors;
+  EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "browser.h"
+#include "errorreport.h"
+
+namespace {
+
+TEST(BrowserAddress, OpensOnlyWebAddresses) {
+  const struct {
+    const char* Text;
+    const char* Address;
+  } Cases[] = {
+      {"https://www.inkwell.example/download?v=2", "https://www.inkwell.example/download?v=2"},
+      {"HTTP://www.inkwell.example", "HTTP://www.inkwell.example"},
+      {"www.inkwell.example", "http://www.inkwell.example"},
+      {"localhost:8080/page", "http://localhost:8080/page"},
+      {"file:///etc/passwd", ""},
+      {"javascript:alert(1)", ""},
+      {"mailto:someone@inkwell.example", ""},
+      {"ftp://inkwell.example/", ""},
+      {"", ""},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(BrowserAddress(Case.Text), Case.Address) << Case.Text;
+  }
+}
+
+TEST(ErrorReport, EndsTheMessageWithOneFullStop) {
+  const std::string Tail =
+      "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+  EXPECT_EQ(ErrorReportText("HTTP/1.1 404 Not Found"), "HTTP/1.1 404 Not Found." + Tail);
+  EXPECT_EQ(ErrorReportText("No such file."), "No such file." + Tail);
+  EXPECT_EQ(ErrorReportText(""), "." + Tail);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "xsession.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Reads the display number Xvfb writes to the pipe once it accepts connections.
+std::string ReadDisplayNumber(int Fd) {
+  std::string Number;
+  pollfd Poll{Fd, POLLIN, 0};
+  char C = 0;
+  while (poll(&Poll, 1, 30'000) == 1 && read(Fd, &C, 1) == 1 && C != '\n')
+    Number += C;
+  if (Number.empty()) throw std::runtime_error("Xvfb did not start");
+  return ":" + Number;
+}
+
+}  // namespace
+
+TXSession::TXSession(const std::string& WorkDir) {
+  int Pipe[2];
+  if (pipe(Pipe) != 0) throw std::runtime_error("pipe failed");
+  FServer = std::make_unique<TProcess>(
+      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp", "-noreset"},
+      std::vector<std::string>{}, WorkDir + "/xvfb", Pipe[1]);
+  close(Pipe[1]);
+  FDisplayName = ReadDisplayNumber(Pipe[0]);
+  close(Pipe[0]);
+  FDisplay = XOpenDisplay(FDisplayName.c_str());
+  if (!FDisplay) throw std::runtime_error("cannot open " + FDisplayName);
+
+  FWindowManager = std::make_unique<TProcess>(
+      std::vector<std::string>{"openbox"},
+      std::vector<std::string>{"DISPLAY=" + FDisplayName, "HOME=" + WorkDir,
+                               "XDG_CONFIG_HOME=" + WorkDir + "/config"},
+      WorkDir + "/openbox");
+  const bool Ready = WaitUntil(
+      [&] { return !Cardinals(DefaultRootWindow(FDisplay), "_NET_SUPPORTING_WM_CHECK").empty(); });
+  if (!Ready) throw std::runtime_error("openbox did not start");
+}
+
+TXSession::~TXSession() {
+  if (FDisplay) XCloseDisplay(FDisplay);
+}
+
+void TXSession::WatchMaps() {
+  XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
+  XSync(FDisplay, False);
+}
+
+bool TXSession::AnyWindowMapped() {
+  XSync(FDisplay, False);
+  while (XPending(FDisplay)) {
+    XEvent Event;
+    XNextEvent(FDisplay, &Event);
+    FMapped |= Event.type == MapNotify;
+  }
+  return FMapped;
+}
+
+Window TXSession::WaitForWindow(int Pid) {
+  Window Found = 0;
+  WaitUntil([&] {
+    for (long Client : Cardinals(DefaultRootWindow(FDisplay), "_NET_CLIENT_LIST")) {
+      const auto Id = static_cast<Window>(Client);
+      const std::vector<long> Owner = Cardinals(Id, "_NET_WM_PID");
+      XWindowAttributes Attributes;
+      if (!Owner.empty() && Owner[0] == Pid && XGetWindowAttributes(FDisplay, Id, &Attributes) &&
+          Attributes.map_state == IsViewable) {
+        Found = Id;
+        return true;
+      }
+    }
+    return false;
+  });
+  return Found;
+}
+
+std::string TXSession::Title(Window Client) {
+  Atom Type = 0;
+  int Format = 0;
+  unsigned long Count = 0;
+  unsigned long After = 0;
+  unsigned char* Data = nullptr;
+  XGetWindowProperty(FDisplay, Client, XInternAtom(FDisplay, "_NET_WM_NAME", False), 0, 1024, False,
+                     XInternAtom(FDisplay, "UTF8_STRING", False), &Type, &Format, &Count, &After,
+                     &Data);
+  std::string Text = Data ? std::string(reinterpret_cast<char*>(Data), Count) : std::string();
+  if (Data) XFree(Data);
+  return Text;
+}
+
+std::vector<long> TXSession::Cardinals(Window Client, const char* Property) {
+  Atom Type = 0;
+  int Format = 0;
+  unsigned long Count = 0;
+  unsigned long After = 0;
+  unsigned char* Data = nullptr;
+  std::vector<long> Values;
+  if (XGetWindowProperty(FDisplay, Client, XInternAtom(FDisplay, Property, False), 0, 4096, False,
+                         AnyPropertyType, &Type, &Format, &Count, &After, &Data) == Success &&
+      Data && Format == 32) {
+    const long* Longs = reinterpret_cast<const long*>(Data);
+    Values.assign(Longs, Longs + Count);
+  }
+  if (Data) XFree(Data);
+  return Values;
+}
+
+std::vector<std::string> TXSession::AtomList(Window Client, const char* Property) {
+  std::vector<std::string> Names;
+  for (long Value : Cardinals(Client, Property)) {
+    char* Name = XGetAtomName(FDisplay, static_cast<Atom>(Value));
+    Names.emplace_back(Name ? Name : "");
+    if (Name) XFree(Name);
+  }
+  return Names;
+}
+
+XSizeHints TXSession::SizeHints(Window Client) {
+  XSizeHints Hints{};
+  long Supplied = 0;
+  XGetWMNormalHints(FDisplay, Client, &Hints, &Supplied);
+  return Hints;
+}
+
+TXSession::TGeometry TXSession::Geometry(Window Client) {
+  XWindowAttributes Attributes;
+  XGetWindowAttributes(FDisplay, Client, &Attributes);
+  TGeometry Result{0, 0, Attributes.width, Attributes.height};
+  Window Child = 0;
+  XTranslateCoordinates(FDisplay, Client, DefaultRootWindow(FDisplay), 0, 0, &Result.X, &Result.Y,
+                        &Child);
+  return Result;
+}
+
+TXSession::TGeometry TXSession::ScreenSize() {
+  return Geometry(DefaultRootWindow(FDisplay));
+}
+
+void TXSession::Click(Window Client, int X, int Y) {
+  const TGeometry Origin = Geometry(Client);
+  XTestFakeMotionEvent(FDisplay, -1, Origin.X + X, Origin.Y + Y, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
+  XSync(FDisplay, False);
+}
+
+void TXSession::PressKeys(const std::vector<const char*>& KeySyms) {
+  for (const char* Name : KeySyms) {
+    XTestFakeKeyEvent(FDisplay, XKeysymToKeycode(FDisplay, XStringToKeysym(Name)), True,
+                      CurrentTime);
+  }
+  for (auto Name = KeySyms.rbegin(); Name != KeySyms.rend(); ++Name) {
+    XTestFakeKeyEvent(FDisplay, XKeysymToKeycode(FDisplay, XStringToKeysym(*Name)), False,
+                      CurrentTime);
+  }
+  XSync(FDisplay, False);
+}
+
+void TXSession::Close(Window Client) {
+  XEvent Event{};
+  Event.xclient.type = ClientMessage;
+  Event.xclient.window = Client;
+  Event.xclient.message_type = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
+  Event.xclient.format = 32;
+  Event.xclient.data.l[0] = static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False));
+  Event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(FDisplay, Client, False, NoEventMask, &Event);
+  XSync(FDisplay, False);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+// A private X server (Xvfb) with a light window manager (openbox), and a client that
+// reads what a user would see on it and acts as a user would.
+class TXSession {
+ public:
+  struct TGeometry {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+  };
+
+  explicit TXSession(const std::string& WorkDir);
+  TXSession(const TXSession&) = delete;
+  TXSession& operator=(const TXSession&) = delete;
+  ~TXSession();
+
+  // The DISPLAY value for programs that should show on this server.
+  const std::string& DisplayName() const { return FDisplayName; }
+
+  // Records every window mapped from now on.
+  void WatchMaps();
+  bool AnyWindowMapped();
+
+  // A mapped client window of the process; 0 when none appears before the deadline.
+  Window WaitForWindow(int Pid);
+  std::string Title(Window Client);
+  std::vector<std::string> AtomList(Window Client, const char* Property);
+  std::vector<long> Cardinals(Window Client, const char* Property);
+  XSizeHints SizeHints(Window Client);
+  TGeometry Geometry(Window Client);
+  TGeometry ScreenSize();
+
+  // Left click at a position in the client window's coordinates.
+  void Click(Window Client, int X, int Y);
+  // Presses the keys in order and releases them in reverse, like a chord.
+  void PressKeys(const std::vector<const char*>& KeySyms);
+  // Asks the client to close, as the frame's close control does.
+  void Close(Window Client);
+
+ private:
+  std::unique_ptr<TProcess> FServer;
+  std::unique_ptr<TProcess> FWindowManager;
+  std::string FDisplayName;
+  Display* FDisplay = nullptr;
+  bool FMapped = false;
+};
