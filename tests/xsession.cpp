@@ -71,8 +71,9 @@ Window TXSession::WaitForWindow(int Pid) {
       const auto Id = static_cast<Window>(Client);
       const std::vector<long> Owner = Cardinals(Id, "_NET_WM_PID");
       XWindowAttributes Attributes;
+      const std::vector<long> Active = Cardinals(DefaultRootWindow(FDisplay), "_NET_ACTIVE_WINDOW");
       if (!Owner.empty() && Owner[0] == Pid && XGetWindowAttributes(FDisplay, Id, &Attributes) &&
-          Attributes.map_state == IsViewable) {
+          Attributes.map_state == IsViewable && !Active.empty() && Active[0] == Client) {
         Found = Id;
         return true;
       }

@@ -32,7 +32,8 @@ class TXSession {
   void WatchMaps();
   bool AnyWindowMapped();
 
-  // A mapped client window of the process; 0 when none appears before the deadline.
+  // A mapped client window of the process, once it has the keyboard focus; 0 when none
+  // appears before the deadline.
   Window WaitForWindow(int Pid);
   std::string Title(Window Client);
   std::vector<std::string> AtomList(Window Client, const char* Property);
