@@ -36,7 +36,9 @@ std::uint32_t Get32(const std::uint8_t* Data, std::size_t Pos) {
 class TByteReader {
  public:
   TByteReader(const std::uint8_t* Data, std::size_t Pos, std::size_t End)
-      : FData(Data), FPos(Pos), FEnd(End) {}
+      : FData(Data), FPos(Pos), FEnd(End) {
+    if (Pos > End) throw std::runtime_error("bounds reversed at offset " + Where());
+  }
 
   std::size_t Pos() const { return FPos; }
 
@@ -94,6 +96,9 @@ TEntryHeader ReadEntry(const std::uint8_t* Data, std::size_t Pos, std::size_t Si
   TEntryHeader Entry;
   Entry.DataSize = Reader.U32();
   Entry.HeaderSize = Reader.U32();
+  if (Entry.HeaderSize < Reader.Pos() - Pos) {
+    throw std::runtime_error("entry at offset " + std::to_string(Pos) + " has too small a header");
+  }
   if (Entry.HeaderSize > Size - Pos || Entry.DataSize > Size - Pos - Entry.HeaderSize) {
     throw std::runtime_error("entry at offset " + std::to_string(Pos) + " runs past the end");
   }

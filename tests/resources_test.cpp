@@ -143,6 +143,8 @@ TEST(Resources, RejectsMalformedStreams) {
       {"data size past the end", Patched(32, 0xFFFFFFF0)},
       {"header size past the end", Patched(36, 0x7FFFFFFF)},
       {"header too small for its fields", Patched(36, 12)},
+      {"header smaller than its size fields", Patched(36, 0)},
+      {"only zeros", TBytes(8, 0)},
       {"name runs out of its header", UnterminatedName},
   };
   for (const auto& Case : Cases) {
