@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gelf.h>
 #include <libelf.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -233,6 +234,19 @@ TResourceList LoadResources(const std::string& FilePath) {
   const TElfHandle Image(elf_begin(File.Get(), ELF_C_READ_MMAP, nullptr));
   if (!Image) ThrowFileError(FilePath, elf_errmsg(-1));
   if (elf_kind(Image.get()) != ELF_K_ELF) ThrowFileError(FilePath, "not an ELF file");
+  // libelf quietly sees no sections when their table lies past the end of the file.
+  GElf_Ehdr FileHeader;
+  struct stat Status;
+  if (!gelf_getehdr(Image.get(), &FileHeader) || fstat(File.Get(), &Status) != 0) {
+    ThrowFileError(FilePath, elf_errmsg(-1));
+  }
+  const auto FileSize = static_cast<std::uint64_t>(Status.st_size);
+  const std::uint64_t TableSize =
+      std::uint64_t{FileHeader.e_shentsize} * std::max<std::uint64_t>(FileHeader.e_shnum, 1);
+  if (FileHeader.e_shoff != 0 &&
+      (FileHeader.e_shoff > FileSize || FileSize - FileHeader.e_shoff < TableSize)) {
+    ThrowFileError(FilePath, "the section header table lies past the end of the file");
+  }
   std::size_t NamesIndex = 0;
   if (elf_getshdrstrndx(Image.get(), &NamesIndex) != 0) ThrowFileError(FilePath, elf_errmsg(-1));
 

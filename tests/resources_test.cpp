@@ -1,4 +1,7 @@
+#include <fcntl.h>
+#include <gelf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -242,6 +245,55 @@ TEST(ProgramVersion, CorruptResourceSectionsAreErrors) {
     WriteFile(Res, Contents);
     RunTool({OBJCOPY_PATH, "--add-section", Section + "=" + Res, ExecutablePath(), Elf});
     ExpectErrorNaming(Elf, "malformed resource stream");
+  }
+}
+
+// Where the header of the resource section lies in an ELF file.
+std::size_t ResourceSectionHeaderOffset(const std::string& Path) {
+  elf_version(EV_CURRENT);
+  const int Fd = open(Path.c_str(), O_RDONLY);
+  Elf* Image = elf_begin(Fd, ELF_C_READ, nullptr);
+  GElf_Ehdr Header;
+  gelf_getehdr(Image, &Header);
+  std::size_t Names = 0;
+  elf_getshdrstrndx(Image, &Names);
+  std::size_t Offset = 0;
+  for (Elf_Scn* Section = elf_nextscn(Image, nullptr); Section;
+       Section = elf_nextscn(Image, Section)) {
+    GElf_Shdr Shdr;
+    gelf_getshdr(Section, &Shdr);
+    if (std::strcmp(elf_strptr(Image, Names, Shdr.sh_name), JORV_RESOURCE_SECTION) == 0) {
+      Offset = Header.e_shoff + elf_ndxscn(Section) * Header.e_shentsize;
+    }
+  }
+  elf_end(Image);
+  close(Fd);
+  return Offset;
+}
+
+TEST(ProgramVersion, MalformedElfFilesAreErrors) {
+  TTempDir Dir;
+  const std::string Good = ReadFile(JORVUPDATE_PATH);
+  const std::size_t Header = ResourceSectionHeaderOffset(JORVUPDATE_PATH);
+  ASSERT_NE(Header, 0u);
+  const auto Patched = [&](std::size_t Field, std::uint64_t Value) {
+    std::string Bytes = Good;
+    std::memcpy(&Bytes[Header + Field], &Value, sizeof Value);
+    return Bytes;
+  };
+  constexpr std::size_t OffsetField = 24;  // sh_offset in a 64-bit section header
+  constexpr std::size_t SizeField = 32;    // sh_size
+  const std::pair<const char*, std::string> Cases[] = {
+      {"truncated ELF header", Good.substr(0, 40)},
+      {"truncated before the section headers", Good.substr(0, Good.size() / 2)},
+      {"section past the end", Patched(OffsetField, Good.size() + 4096)},
+      {"huge section", Patched(SizeField, 0x7FFFFFFFFFFFull)},
+  };
+  for (const auto& [What, Bytes] : Cases) {
+    const std::string Path = Dir / "malformed";
+    WriteFile(Path, Bytes);
+    std::string Copy = Path;
+    EXPECT_THROW(GetVersion(Copy), std::runtime_error) << What;
   }
 }
 
