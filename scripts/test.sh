@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# Installs what is missing, then runs every check: the leak check under valgrind, a short
+# run of each fuzz target, and all tests (built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, the end-to-end ones on their own Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+scripts/leakcheck.sh
+scripts/fuzz.sh 3
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DJORV_SANITIZE=ON >/dev/null
-cmake --build build-test -j"$(nproc)"
+cmake --build build-test -j"$(nproc)" -- --no-print-directory
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"

@@ -120,7 +120,6 @@ void TMainForm::AppendToMemo(GtkWidget* AMemo, const std::string& AText) {
   if (gtk_text_buffer_get_char_count(Buffer) > 0) gtk_text_buffer_insert(Buffer, &End, "\n", 1);
   gtk_text_buffer_insert(Buffer, &End, AText.data(), static_cast<gint>(AText.size()));
   gtk_text_buffer_place_cursor(Buffer, &End);
-  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(AMemo), gtk_text_buffer_get_insert(Buffer));
 }
 
 void TMainForm::IdHTTP1WorkEnd() {
