@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the demo and the tests need; does nothing when all are present.
+# Installs the Debian packages the build, the demo and the tests need, and any named as
+# arguments; does nothing when all are present.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libcpp-httplib-dev libx11-dev libxtst-dev
   clang libclang-rt-14-dev valgrind
   xvfb xauth openbox xdotool x11-utils imagemagick
+  "$@"
 )
 
 missing=()

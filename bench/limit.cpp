@@ -1,0 +1,29 @@
+// The least work the update check needs: open the display with GTK+ 2, then HEAD and GET
+// the check address with libcurl over one connection, and exit.
+#include <curl/curl.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <string>
+
+static std::size_t Keep(char* Data, std::size_t Size, std::size_t Count, void* Body) {
+  static_cast<std::string*>(Body)->append(Data, Size * Count);
+  return Size * Count;
+}
+
+int main(int Argc, char** Argv) {
+  if (Argc != 2 || !gtk_init_check(nullptr, nullptr)) return 1;
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  CURL* Handle = curl_easy_init();
+  std::string Body;
+  curl_easy_setopt(Handle, CURLOPT_URL, Argv[1]);
+  curl_easy_setopt(Handle, CURLOPT_WRITEFUNCTION, Keep);
+  curl_easy_setopt(Handle, CURLOPT_WRITEDATA, &Body);
+  curl_easy_setopt(Handle, CURLOPT_NOBODY, 1L);
+  CURLcode Code = curl_easy_perform(Handle);
+  curl_easy_setopt(Handle, CURLOPT_HTTPGET, 1L);
+  if (Code == CURLE_OK) Code = curl_easy_perform(Handle);
+  curl_easy_cleanup(Handle);
+  curl_global_cleanup();
+  return Code == CURLE_OK && !Body.empty() ? 0 : 1;
+}
