@@ -35,7 +35,7 @@ std::string ReadFile(const std::string& Path) {
   return Contents.str();
 }
 
-void RunTool(const std::vector<std::string>& Argv) {
+std::string RunTool(const std::vector<std::string>& Argv) {
   std::vector<char*> Args;
   for (const std::string& Arg : Argv)
     Args.push_back(const_cast<char*>(Arg.c_str()));
@@ -48,6 +48,13 @@ void RunTool(const std::vector<std::string>& Argv) {
                                 nullptr, &Output, &Errors, &Status, &Error);
   const std::unique_ptr<gchar, decltype(&g_free)> OutputHolder(Output, g_free);
   const std::unique_ptr<gchar, decltype(&g_free)> ErrorsHolder(Errors, g_free);
-  ASSERT_TRUE(Ran) << Argv[0] << ": " << (Error ? Error->message : "");
-  ASSERT_TRUE(g_spawn_check_wait_status(Status, nullptr)) << Argv[0] << ": " << Errors;
+  if (!Ran) {
+    ADD_FAILURE() << Argv[0] << ": " << Error->message;
+    g_error_free(Error);
+    return {};
+  }
+  if (!g_spawn_check_wait_status(Status, nullptr)) {
+    ADD_FAILURE() << Argv[0] << " failed:\n" << Output << Errors;
+  }
+  return Output;
 }

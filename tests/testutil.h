@@ -21,6 +21,6 @@ class TTempDir {
 void WriteFile(const std::string& Path, const std::string& Contents);
 std::string ReadFile(const std::string& Path);
 
-// Runs a program with the given arguments (no shell) and fails the test when it does
-// not exit with status 0.
-void RunTool(const std::vector<std::string>& Argv);
+// Runs a program with the given arguments (no shell) and returns what it printed; fails
+// the test when it does not exit with status 0.
+std::string RunTool(const std::vector<std::string>& Argv);
