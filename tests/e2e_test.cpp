@@ -84,6 +84,13 @@ class EndToEnd : public ::testing::Test {
                                       Dir / "run");
   }
 
+  // Starts the program on a reply that offers 1.0.0.11 against the installed 1.0.0.10.
+  std::unique_ptr<TProcess> StartNewer(const std::string& WebPage) {
+    ReplyBody = Reply("1.0.0.11", WebPage);
+    WriteConfig("1.0.0.10", Server.Url("/check"));
+    return Start();
+  }
+
   std::vector<std::string> Opened() {
     std::vector<std::string> Lines;
     if (!std::filesystem::exists(Dir / "opened")) return Lines;
@@ -124,9 +131,7 @@ TEST_F(EndToEnd, NotNewerEndsSilently) {
 }
 
 TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
-  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
-  WriteConfig("1.0.0.10", Server.Url("/check"));
-  const auto Program = Start();
+  const auto Program = StartNewer("https://www.inkwell.example/download");
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
 
@@ -147,10 +152,12 @@ TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
   EXPECT_EQ(Hints.min_height, 299);
   EXPECT_EQ(Hints.max_height, 299);
   // Motif hints: functions move and close only; decorations without minimise or maximise.
+  constexpr long FunctionMove = 0x04, FunctionClose = 0x20;
+  constexpr long DecorationMinimise = 0x20, DecorationMaximise = 0x40;
   const std::vector<long> Motif = X->Cardinals(Client, "_MOTIF_WM_HINTS");
   ASSERT_GE(Motif.size(), 3u);
-  EXPECT_EQ(Motif[1], 0x04 | 0x20);
-  EXPECT_EQ(Motif[2] & (0x20 | 0x40), 0);
+  EXPECT_EQ(Motif[1], FunctionMove | FunctionClose);
+  EXPECT_EQ(Motif[2] & (DecorationMinimise | DecorationMaximise), 0);
 
   // A stray Return presses nothing: the click after it is still handled.
   X->PressKeys({"Return"});
@@ -161,9 +168,7 @@ TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
 }
 
 TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {
-  ReplyBody = Reply("2.0.0.0", "https://www.inkwell.example/download");
-  WriteConfig("1.9.9.9", Server.Url("/check"));
-  const auto Program = Start();
+  const auto Program = StartNewer("https://www.inkwell.example/download");
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
   X->Close(Client);
@@ -172,9 +177,7 @@ TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {
 
 TEST_F(EndToEnd, EachLinkOpensItsAddress) {
   const std::string WebPage = "https://www.inkwell.example/download?v=1.0.0.11&from=jorv";
-  ReplyBody = Reply("1.0.0.11", WebPage);
-  WriteConfig("1.0.0.10", Server.Url("/check"));
-  const auto Program = Start();
+  const auto Program = StartNewer(WebPage);
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
 
@@ -191,9 +194,7 @@ TEST_F(EndToEnd, EachLinkOpensItsAddress) {
 }
 
 TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {
-  ReplyBody = Reply("1.0.0.11", "file:///etc/passwd");
-  WriteConfig("1.0.0.10", Server.Url("/check"));
-  const auto Program = Start();
+  const auto Program = StartNewer("file:///etc/passwd");
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
 
