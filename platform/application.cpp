@@ -24,6 +24,8 @@ void TApplication::Run() {
   do {
     gtk_main_iteration_do(!FTerminated);
   } while (!FTerminated);
+  // The window and what it owns go now, while the libraries under them are still set up.
+  FMainForm.reset();
 }
 
 const TResourceList& TApplication::Resources() {

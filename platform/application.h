@@ -30,7 +30,7 @@ class TApplication {
 
   void Terminate() { FTerminated = true; }
   // Runs until the end is requested, checking after each turn; when it already was,
-  // makes one turn that does not wait.
+  // makes one turn that does not wait. Then releases the main window.
   void Run();
 
   // Runs an event handler; an exception leaving it goes to the error report.

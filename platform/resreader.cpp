@@ -147,14 +147,14 @@ class TFileDescriptor {
 
 TResourceList ParseResourceStream(const std::uint8_t* Data, std::size_t Size) {
   if (Size == 0) throw std::runtime_error("empty resource stream");
-  if (!IsStreamMarker(ReadEntry(Data, 0, Size))) {
-    throw std::runtime_error("not a 32-bit resource stream");
-  }
   TResourceList Resources;
   for (std::size_t Pos = 0; Pos < Size;) {
     TEntryHeader Entry = ReadEntry(Data, Pos, Size);
+    // An empty entry opens every 32-bit stream and marks it as one.
+    const bool Marker = IsStreamMarker(Entry);
+    if (Pos == 0 && !Marker) throw std::runtime_error("not a 32-bit resource stream");
     Pos = Align4(Pos + Entry.HeaderSize + Entry.DataSize);
-    if (!IsStreamMarker(Entry)) Resources.push_back(std::move(Entry.Resource));
+    if (!Marker) Resources.push_back(std::move(Entry.Resource));
   }
   return Resources;
 }

@@ -14,9 +14,15 @@ namespace {
 
 const char* const ConfigFileName = "jorvUpdateConfig.xml";
 
+// A click is a left-button release over the link that the press began on.
 template <void (TMainForm::*Method)()>
-gboolean OnLabelClick(GtkWidget*, GdkEventButton* Event, gpointer Form) {
-  if (Event->button == 1) Application.Guard([&] { (static_cast<TMainForm*>(Form)->*Method)(); });
+gboolean OnLabelClick(GtkWidget* Link, GdkEventButton* Event, gpointer Form) {
+  GtkAllocation Area;
+  gtk_widget_get_allocation(Link, &Area);
+  if (Event->button == 1 && Event->x >= 0 && Event->y >= 0 && Event->x < Area.width &&
+      Event->y < Area.height) {
+    Application.Guard([&] { (static_cast<TMainForm*>(Form)->*Method)(); });
+  }
   return TRUE;
 }
 

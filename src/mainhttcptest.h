@@ -55,6 +55,7 @@ class TMainForm : public TForm {
   THttpClient IdHTTP1;
 };
 
+// The one window, owned by the application until its event loop ends.
 extern TMainForm* MainForm;
 // The configuration file's lines, kept from the check until the process ends.
 extern std::unique_ptr<TLineList> Conf;

@@ -20,6 +20,10 @@ std::string ReadDisplayNumber(int Fd) {
   return ":" + Number;
 }
 
+// Windows come and go while the session polls them; a request about one that has just
+// gone fails, and the caller simply sees no data.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 TXSession::TXSession(const std::string& WorkDir) {
@@ -34,6 +38,7 @@ TXSession::TXSession(const std::string& WorkDir) {
   close(Pipe[0]);
   FDisplay = XOpenDisplay(FDisplayName.c_str());
   if (!FDisplay) throw std::runtime_error("cannot open " + FDisplayName);
+  XSetErrorHandler(IgnoreXError);
 
   FWindowManager = std::make_unique<TProcess>(
       std::vector<std::string>{"openbox"},
@@ -132,7 +137,7 @@ XSizeHints TXSession::SizeHints(Window Client) {
 }
 
 TXSession::TGeometry TXSession::Geometry(Window Client) {
-  XWindowAttributes Attributes;
+  XWindowAttributes Attributes{};
   XGetWindowAttributes(FDisplay, Client, &Attributes);
   TGeometry Result{0, 0, Attributes.width, Attributes.height};
   Window Child = 0;
