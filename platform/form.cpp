@@ -66,20 +66,25 @@ struct TConnection {
   std::vector<std::string> Unknown;
 };
 
+template <typename Range>
+GCallback FindHandler(const Range& Handlers, const gchar* Name) {
+  for (const TForm::THandler& Handler : Handlers) {
+    if (g_strcmp0(Handler.Name, Name) == 0) return Handler.Callback;
+  }
+  return nullptr;
+}
+
+// The form's own handlers first, then the framework's.
 void ConnectHandler(GtkBuilder*, GObject* Object, const gchar* Signal, const gchar* Name, GObject*,
                     GConnectFlags Flags, gpointer Data) {
   auto& Connection = *static_cast<TConnection*>(Data);
-  for (const auto& Table :
-       {std::vector<TForm::THandler>(Connection.FormHandlers),
-        std::vector<TForm::THandler>(std::begin(FrameworkHandlers), std::end(FrameworkHandlers))}) {
-    for (const TForm::THandler& Handler : Table) {
-      if (g_strcmp0(Handler.Name, Name) == 0) {
-        g_signal_connect_data(Object, Signal, Handler.Callback, Connection.Form, nullptr, Flags);
-        return;
-      }
-    }
+  GCallback Callback = FindHandler(Connection.FormHandlers, Name);
+  if (!Callback) Callback = FindHandler(FrameworkHandlers, Name);
+  if (!Callback) {
+    Connection.Unknown.push_back(Name);
+    return;
   }
-  Connection.Unknown.push_back(Name);
+  g_signal_connect_data(Object, Signal, Callback, Connection.Form, nullptr, Flags);
 }
 
 }  // namespace
