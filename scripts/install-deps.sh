@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config ca-certificates
+  g++ cmake make pkg-config ca-certificates openssl
   libgtk2.0-dev libcurl4-openssl-dev libelf-dev binutils binutils-mingw-w64-x86-64
   libgtest-dev libcpp-httplib-dev libx11-dev libxtst-dev
   clang libclang-rt-14-dev valgrind dpkg-dev lintian

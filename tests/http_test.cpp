@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 
 #include "httpclient.h"
 #include "testserver.h"
+#include "testutil.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ TEST(HttpClient, SendsTheFixedHeadersOverOneConnectionWithCookies) {
 
 TEST(HttpClient, RepliesOutside2xxFailWithTheirStatusLine) {
   TTestServer Server;
-  bool RedirectFollowed = false;
+  std::atomic<bool> RedirectFollowed = false;
   Server.Server.Get("/missing",
                     [](const httplib::Request&, httplib::Response& Reply) { Reply.status = 404; });
   Server.Server.Get("/moved", [](const httplib::Request&, httplib::Response& Reply) {
@@ -143,6 +145,24 @@ TEST(HttpClient, ConvertsTheDeclaredCharsetToUtf8) {
   });
   THttpClient Client;
   EXPECT_EQ(Client.Get(Server.Url("/latin1")), "<AppName>Caff\xC3\xA8</AppName>");
+}
+
+TEST(HttpClient, HttpsChecksTheServersCertificate) {
+  TTempDir Dir;
+  RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+           "-days", "1", "-keyout", Dir / "key.pem", "-out", Dir / "cert.pem"});
+  TTestServer Server(Dir / "cert.pem", Dir / "key.pem");
+  std::atomic<bool> Served = false;
+  Server.Server.Get("/check", [&](const httplib::Request&, httplib::Response& Reply) {
+    Served = true;
+    Reply.set_content("<AppVersAvailable>9.9.9.9</AppVersAvailable>", "text/plain");
+  });
+  THttpClient Client;
+  const std::string Url = Server.Url("/check");
+  const std::string Error = ErrorOf([&] { Client.Get(Url); });
+  EXPECT_NE(Error.find(Url), std::string::npos) << Error;
+  EXPECT_NE(Error.find("certificate"), std::string::npos) << Error;
+  EXPECT_FALSE(Served);
 }
 
 TEST(HttpClient, OnlyHttpAndHttpsAddressesAreFetched) {

@@ -7,7 +7,14 @@
 
 #include <stdexcept>
 
-TTestServer::TTestServer() {
+TTestServer::TTestServer() : TTestServer(std::make_unique<httplib::Server>(), "http") {}
+
+TTestServer::TTestServer(const std::string& CertificatePath, const std::string& KeyPath)
+    : TTestServer(std::make_unique<httplib::SSLServer>(CertificatePath.c_str(), KeyPath.c_str()),
+                  "https") {}
+
+TTestServer::TTestServer(std::unique_ptr<httplib::Server> Http, const char* Scheme)
+    : Server(*Http), FServer(std::move(Http)), FScheme(Scheme) {
   Server.set_logger([this](const httplib::Request& Request, const httplib::Response&) {
     const std::lock_guard<std::mutex> Guard(FLock);
     FRequests.push_back({Request.method, Request.version, Request.headers, Request.remote_port});
@@ -25,7 +32,7 @@ TTestServer::~TTestServer() {
 }
 
 std::string TTestServer::Url(const std::string& Path) const {
-  return "http://127.0.0.1:" + std::to_string(FPort) + Path;
+  return std::string(FScheme) + "://127.0.0.1:" + std::to_string(FPort) + Path;
 }
 
 std::vector<TTestServer::TRequest> TTestServer::Requests() {

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +25,8 @@ class TTestServer {
   };
 
   TTestServer();
+  // Serves HTTPS with the given certificate and key (PEM files).
+  TTestServer(const std::string& CertificatePath, const std::string& KeyPath);
   TTestServer(const TTestServer&) = delete;
   TTestServer& operator=(const TTestServer&) = delete;
   ~TTestServer();
@@ -31,9 +34,13 @@ class TTestServer {
   std::string Url(const std::string& Path) const;
   std::vector<TRequest> Requests();
 
-  httplib::Server Server;
+  httplib::Server& Server;
 
  private:
+  TTestServer(std::unique_ptr<httplib::Server> Server, const char* Scheme);
+
+  std::unique_ptr<httplib::Server> FServer;
+  const char* FScheme;
   std::mutex FLock;
   std::vector<TRequest> FRequests;
   int FPort = 0;

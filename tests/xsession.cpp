@@ -22,7 +22,9 @@ std::string ReadDisplayNumber(int Fd) {
 
 // Windows come and go while the session polls them; a request about one that has just
 // gone fails, and the caller simply sees no data.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
 
 }  // namespace
 
