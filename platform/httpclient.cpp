@@ -39,7 +39,8 @@ THttpClient::THttpClient() : FHandle(curl_easy_init()) {
         "User-Agent: Mozilla/5.0", "Cache-Control: no-cache"}) {
     curl_slist* Appended = curl_slist_append(FHeaders.get(), Header);
     if (!Appended) throw std::runtime_error("Cannot create an HTTP client");
-    FHeaders.release();
+    // Past the first append the head stays the same node; ownership simply moves on.
+    static_cast<void>(FHeaders.release());
     FHeaders.reset(Appended);
   }
   SetOption(CURLOPT_ERRORBUFFER, FErrorBuffer);
@@ -103,7 +104,10 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
     throw std::runtime_error(
         Request + " failed: " + (FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(Code)));
   }
-  if (FResponseCode < 200 || FResponseCode > 299) throw std::runtime_error(FStatusLine);
+  if (FResponseCode < 200 || FResponseCode > 299) {
+    throw std::runtime_error(!FStatusLine.empty() ? FStatusLine
+                                                  : "HTTP status " + std::to_string(FResponseCode));
+  }
 }
 
 std::size_t THttpClient::WriteBody(char* Data, std::size_t Size, std::size_t Count, void* Self) {
