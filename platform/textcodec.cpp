@@ -51,14 +51,19 @@ bool IsUtf8(std::string_view Bytes) {
 
 // Drops a leading byte-order mark and replaces NUL bytes, which GTK's text widgets
 // cannot hold, with U+FFFD.
-std::string Tidied(std::string Text) {
-  if (std::string_view(Text).substr(0, ByteOrderMark.size()) == ByteOrderMark) {
-    Text.erase(0, ByteOrderMark.size());
+std::string Tidied(std::string_view Text) {
+  if (Text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+    Text.remove_prefix(ByteOrderMark.size());
+  std::string Out;
+  Out.reserve(Text.size());
+  for (char C : Text) {
+    if (C == '\0') {
+      Out += "\xEF\xBF\xBD";
+    } else {
+      Out += C;
+    }
   }
-  for (std::size_t Nul = Text.find('\0'); Nul != std::string::npos; Nul = Text.find('\0', Nul)) {
-    Text.replace(Nul, 1, "\xEF\xBF\xBD");
-  }
-  return Text;
+  return Out;
 }
 
 }  // namespace
@@ -71,10 +76,10 @@ std::string DecodeText(std::string_view Bytes, const std::string& Charset) {
                   nullptr, &Written, nullptr),
         g_free);
     if (Converted && IsUtf8({Converted.get(), Written})) {
-      return Tidied(std::string(Converted.get(), Written));
+      return Tidied({Converted.get(), Written});
     }
   }
-  return Tidied(IsUtf8(Bytes) ? std::string(Bytes) : FromWindows1252(Bytes));
+  return IsUtf8(Bytes) ? Tidied(Bytes) : Tidied(FromWindows1252(Bytes));
 }
 
 std::string CharsetOfContentType(std::string_view ContentType) {
