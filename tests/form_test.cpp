@@ -1,0 +1,175 @@
+// Runs the window's creation and update check in-process and reads what they wrote into
+// the controls. The configuration is read beside the running executable, so each test
+// stages a copy of this test program beside a configuration and runs itself there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "gobjectptr.h"
+#include "mainhttcptest.h"
+#include "process.h"
+#include "testserver.h"
+#include "testutil.h"
+#include "xsession.h"
+
+namespace {
+
+const char* const StagedCopyVariable = "JORV_STAGED_COPY";
+
+GtkWidget* FindControl(GtkWidget* Root, const char* Name) {
+  if (g_strcmp0(gtk_buildable_get_name(GTK_BUILDABLE(Root)), Name) == 0) return Root;
+  if (!GTK_IS_CONTAINER(Root)) return nullptr;
+  struct TSearch {
+    const char* Name;
+    GtkWidget* Found;
+  } Search{Name, nullptr};
+  gtk_container_forall(
+      GTK_CONTAINER(Root),
+      [](GtkWidget* Child, gpointer Data) {
+        auto& Each = *static_cast<TSearch*>(Data);
+        if (!Each.Found) Each.Found = FindControl(Child, Each.Name);
+      },
+      &Search);
+  return Search.Found;
+}
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  static bool IsStagedCopy() { return g_getenv(StagedCopyVariable) != nullptr; }
+
+  // In the staged copy: builds the window and runs its creation step.
+  void SetUp() override {
+    if (!IsStagedCopy()) return;
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+    Form = std::make_unique<TMainForm>();
+    GList* Toplevels = gtk_window_list_toplevels();
+    for (GList* Item = Toplevels; Item; Item = Item->next) {
+      GtkWidget* Toplevel = GTK_WIDGET(Item->data);
+      if (g_strcmp0(gtk_buildable_get_name(GTK_BUILDABLE(Toplevel)), "MainForm") == 0) Window = Toplevel;
+    }
+    g_list_free(Toplevels);
+    ASSERT_NE(Window, nullptr);
+  }
+
+  // In the original: puts a copy of this program beside the configuration (and any
+  // other files), runs the current test there on a private X server, and checks that
+  // it passed.
+  void RunStaged(const std::string& Config,
+                 const std::vector<std::pair<std::string, std::string>>& Files = {}) {
+    TTempDir Dir;
+    const TXSession X(Dir.Path());
+    std::filesystem::copy_file("/proc/self/exe", Dir / "form_tests");
+    WriteFile(Dir / "jorvUpdateConfig.xml", Config);
+    for (const auto& [Name, Contents] : Files)
+      WriteFile(Dir / Name, Contents);
+    const ::testing::TestInfo* Current = ::testing::UnitTest::GetInstance()->current_test_info();
+    TProcess Copy({Dir / "form_tests", std::string("--gtest_filter=") + Current->test_suite_name() +
+                                           "." + Current->name()},
+                  {std::string(StagedCopyVariable) + "=1", "DISPLAY=" + X.DisplayName(),
+                   "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS},
+                  Dir / "copy");
+    EXPECT_EQ(Copy.Wait(), 0) << Copy.Output() << Copy.Errors();
+  }
+
+  std::string Text(const char* Label) const {
+    GtkWidget* Control = FindControl(Window, Label);
+    return Control ? gtk_label_get_text(GTK_LABEL(Control))
+                   : "(no control " + std::string(Label) + ")";
+  }
+
+  std::string MemoText(const char* Memo) const {
+    GtkTextBuffer* Buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(FindControl(Window, Memo)));
+    GtkTextIter Start;
+    GtkTextIter End;
+    gtk_text_buffer_get_bounds(Buffer, &Start, &End);
+    const TGCharPtr Contents(gtk_text_buffer_get_text(Buffer, &Start, &End, TRUE));
+    return Contents.get();
+  }
+
+  // Width and height of the picture Image1 shows.
+  std::pair<int, int> PictureSize() const {
+    GdkPixbuf* Picture = gtk_image_get_pixbuf(GTK_IMAGE(FindControl(Window, "Image1")));
+    return Picture ? std::pair{gdk_pixbuf_get_width(Picture), gdk_pixbuf_get_height(Picture)}
+                   : std::pair{0, 0};
+  }
+
+  static std::string Config(const std::string& Url, const std::string& Icon = "") {
+    return "<AppName>Inkwell\nEditor</AppName><AppDesc>Long texts</AppDesc>"
+           "<AppIcon>" +
+           Icon +
+           "</AppIcon><AppVersLocal>1.0.0.10</AppVersLocal>"
+           "<CompanyName>Inkwell Software</CompanyName>"
+           "<CompanyWebsite>www.inkwell.example</CompanyWebsite>"
+           "<AppUrlChk>" +
+           Url + "</AppUrlChk>";
+  }
+
+  TTestServer Server;
+  std::unique_ptr<TMainForm> Form;
+  GtkWidget* Window = nullptr;
+};
+
+// A PNG file of the given size.
+std::string Picture(int Width, int Height) {
+  const TGObjectPtr<GdkPixbuf> Pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, Width, Height));
+  gdk_pixbuf_fill(Pixbuf.get(), 0x5B3F8CFF);
+  gchar* Buffer = nullptr;
+  gsize Size = 0;
+  gdk_pixbuf_save_to_buffer(Pixbuf.get(), &Buffer, &Size, "png", nullptr, nullptr);
+  const TGCharPtr Holder(Buffer);
+  return std::string(Buffer, Size);
+}
+
+const char* const Reply =
+    "<AppVersAvailable>1.0.0.11</AppVersAvailable>\n"
+    "<AppWebPage>https://www.inkwell.example/download</AppWebPage>\n";
+
+TEST_F(MainFormTest, ANewerVersionFillsAndShowsTheWindow) {
+  if (!IsStagedCopy()) {
+    Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Response) {
+      Response.set_content(Reply, "text/xml");
+    });
+    RunStaged(Config(Server.Url("/check"), "wide.png"), {{"wide.png", Picture(90, 40)}});
+    return;
+  }
+  Form->FormCreate();
+  EXPECT_TRUE(Form->Visible());
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(Window)), "Inkwell\nEditor - jorvUpdate");
+  EXPECT_EQ(Text("Lappname"), "Inkwell\nEditor");
+  EXPECT_EQ(Text("Lappdesc"), "Long texts");
+  EXPECT_EQ(Text("Lappvers"), "Versione in uso: 1.0.0.10");
+  EXPECT_EQ(Text("Label7"), "Inkwell Software");
+  EXPECT_EQ(Text("Label8"), "www.inkwell.example");
+  EXPECT_EQ(Text("Lappversavail"), "Nuova versione: 1.0.0.11");
+  EXPECT_EQ(Text("Lappwebpage"), "Visita https://www.inkwell.example/download");
+  EXPECT_EQ(Text("ljorvupdate"), "jorvUpdate (1.0.0.10)");
+  EXPECT_EQ(MemoText("MemoHTML"), Reply);
+  EXPECT_EQ(MemoText("MemoStatus"), "ultima risposta: 200\nultima risposta: 200");
+  EXPECT_EQ(PictureSize(), (std::pair{45, 20}));
+  gint Width = 0;
+  gint Height = 0;
+  gtk_window_get_size(GTK_WINDOW(Window), &Width, &Height);
+  EXPECT_EQ(Width, 374);
+  EXPECT_EQ(Height, 299);
+}
+
+TEST_F(MainFormTest, AFailedCheckKeepsTheLabelsItFilled) {
+  if (!IsStagedCopy()) {
+    Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Response) {
+      Response.status = 404;
+    });
+    RunStaged(Config(Server.Url("/check"), "missing.png"));
+    return;
+  }
+  EXPECT_THROW(Form->FormCreate(), std::runtime_error);
+  EXPECT_FALSE(Form->Visible());
+  EXPECT_EQ(Text("Lappname"), "Inkwell\nEditor");
+  EXPECT_EQ(Text("Lappvers"), "Versione in uso: 1.0.0.10");
+  EXPECT_EQ(Text("Lappversavail"), "Verifica in corso...");
+  EXPECT_EQ(Text("ljorvupdate"), "jorvUpdate");
+  EXPECT_EQ(MemoText("MemoStatus"), "ultima risposta: 404");
+  EXPECT_EQ(PictureSize(), (std::pair{40, 40})) << "the built-in icon, scaled to fit";
+}
+
+}  // namespace
