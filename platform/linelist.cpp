@@ -6,18 +6,17 @@
 #include <memory>
 #include <stdexcept>
 
+#include "gobjectptr.h"
 #include "textcodec.h"
 
 void TLineList::LoadFromFile(const std::string& Path) {
   gchar* Contents = nullptr;
   gsize Length = 0;
   GError* Error = nullptr;
-  if (!g_file_get_contents(Path.c_str(), &Contents, &Length, &Error)) {
-    const std::string Message = Error->message;  // names the path and the reason
-    g_error_free(Error);
-    throw std::runtime_error(Message);
-  }
-  const std::unique_ptr<gchar, decltype(&g_free)> Holder(Contents, g_free);
+  const bool Read = g_file_get_contents(Path.c_str(), &Contents, &Length, &Error);
+  const TErrorPtr ErrorHolder(Error);
+  const TGCharPtr Holder(Contents);
+  if (!Read) throw std::runtime_error(Error->message);  // names the path and the reason
   const std::string Text = DecodeText({Contents, Length});
 
   Lines.clear();

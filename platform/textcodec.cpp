@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "gobjectptr.h"
+
 #include <cctype>
 #include <memory>
 
@@ -71,10 +73,8 @@ std::string Tidied(std::string_view Text) {
 std::string DecodeText(std::string_view Bytes, const std::string& Charset) {
   if (!Charset.empty()) {
     gsize Written = 0;
-    const std::unique_ptr<gchar, decltype(&g_free)> Converted(
-        g_convert(Bytes.data(), static_cast<gssize>(Bytes.size()), "UTF-8", Charset.c_str(),
-                  nullptr, &Written, nullptr),
-        g_free);
+    const TGCharPtr Converted(g_convert(Bytes.data(), static_cast<gssize>(Bytes.size()), "UTF-8",
+                                        Charset.c_str(), nullptr, &Written, nullptr));
     if (Converted && IsUtf8({Converted.get(), Written})) {
       return Tidied({Converted.get(), Written});
     }

@@ -46,7 +46,8 @@ class MainFormTest : public ::testing::Test {
     GList* Toplevels = gtk_window_list_toplevels();
     for (GList* Item = Toplevels; Item; Item = Item->next) {
       GtkWidget* Toplevel = GTK_WIDGET(Item->data);
-      if (g_strcmp0(gtk_buildable_get_name(GTK_BUILDABLE(Toplevel)), "MainForm") == 0) Window = Toplevel;
+      if (g_strcmp0(gtk_buildable_get_name(GTK_BUILDABLE(Toplevel)), "MainForm") == 0)
+        Window = Toplevel;
     }
     g_list_free(Toplevels);
     ASSERT_NE(Window, nullptr);

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "gobjectptr.h"
 #include "testutil.h"
 
 TProcess::TProcess(const std::vector<std::string>& Argv, const std::vector<std::string>& Changes,
@@ -37,11 +38,8 @@ TProcess::TProcess(const std::vector<std::string>& Argv, const std::vector<std::
   g_strfreev(Environment);
   close(Out);
   close(Err);
-  if (!Started) {
-    const std::string Message = Argv[0] + ": " + Error->message;
-    g_error_free(Error);
-    throw std::runtime_error(Message);
-  }
+  const TErrorPtr ErrorHolder(Error);
+  if (!Started) throw std::runtime_error(Argv[0] + ": " + Error->message);
 }
 
 TProcess::~TProcess() {

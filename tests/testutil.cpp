@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "gobjectptr.h"
+
 TTempDir::TTempDir() {
   std::string Template = (std::filesystem::temp_directory_path() / "jorv-test-XXXXXX").string();
   if (!mkdtemp(Template.data())) throw std::runtime_error("mkdtemp failed");
@@ -46,11 +48,11 @@ std::string RunTool(const std::vector<std::string>& Argv) {
   GError* Error = nullptr;
   const bool Ran = g_spawn_sync(nullptr, Args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
                                 nullptr, &Output, &Errors, &Status, &Error);
-  const std::unique_ptr<gchar, decltype(&g_free)> OutputHolder(Output, g_free);
-  const std::unique_ptr<gchar, decltype(&g_free)> ErrorsHolder(Errors, g_free);
+  const TGCharPtr OutputHolder(Output);
+  const TGCharPtr ErrorsHolder(Errors);
+  const TErrorPtr ErrorHolder(Error);
   if (!Ran) {
     ADD_FAILURE() << Argv[0] << ": " << Error->message;
-    g_error_free(Error);
     return {};
   }
   if (!g_spawn_check_wait_status(Status, nullptr)) {
