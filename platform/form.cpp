@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "application.h"
+#include "linkbox.h"
 
 namespace {
 
@@ -34,11 +35,16 @@ gboolean DrawRaisedBevel(GtkWidget* Panel, GdkEventExpose*, gpointer) {
   return FALSE;
 }
 
-// A control has a window of its own only once realized.
-void SetHandCursor(GtkWidget* Control, gpointer) {
-  GdkCursor* Hand = gdk_cursor_new_for_display(gtk_widget_get_display(Control), GDK_HAND2);
-  gdk_window_set_cursor(gtk_widget_get_window(Control), Hand);
-  gdk_cursor_unref(Hand);
+// For a container that holds the window's first focus only, so that a stray key presses
+// nothing: asked to move the focus on, it gives up its own for good and lets Tab enter
+// its controls, while Shift+Tab goes on to the end of the window's chain.
+gboolean HandFocusOn(GtkWidget* Container, GtkDirectionType Direction, gpointer) {
+  if (!gtk_widget_has_focus(Container)) return FALSE;
+  gtk_widget_set_can_focus(Container, FALSE);
+  if (Direction == GTK_DIR_TAB_BACKWARD || Direction == GTK_DIR_UP || Direction == GTK_DIR_LEFT) {
+    g_signal_stop_emission_by_name(Container, "focus");
+  }
+  return FALSE;
 }
 
 // A fixed dialog frame: the window manager offers moving and closing, nothing more.
@@ -56,7 +62,7 @@ gboolean CloseMainWindow(GtkWidget*, GdkEvent*, gpointer) {
 
 const TForm::THandler FrameworkHandlers[] = {
     {"DrawRaisedBevel", G_CALLBACK(DrawRaisedBevel)},
-    {"SetHandCursor", G_CALLBACK(SetHandCursor)},
+    {"HandFocusOn", G_CALLBACK(HandFocusOn)},
     {"SetDialogFrame", G_CALLBACK(SetDialogFrame)},
 };
 
@@ -92,6 +98,8 @@ void ConnectHandler(GtkBuilder*, GObject* Object, const gchar* Signal, const gch
 TForm::TForm(const TResourceId& DesignName, const char* WindowName,
              std::initializer_list<THandler> Handlers)
     : FBuilder(gtk_builder_new()) {
+  // The builder finds the types of our own controls only once they are registered.
+  LinkBoxType();
   const TResource* Design =
       FindResource(Application.Resources(), std::uint16_t{rtRcData}, DesignName);
   if (!Design) throw std::runtime_error("The window's design is missing from the resources");

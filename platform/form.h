@@ -29,14 +29,14 @@ class TForm {
   void Show() { gtk_widget_show(FWindow.get()); }
   bool Visible() const { return gtk_widget_get_visible(FWindow.get()); }
 
+  // A control of the design; throws when the design has none of that name.
+  GtkWidget* Control(const char* Name) const;
+
  protected:
   // Builds the design stored as the data resource DesignName, whose toplevel window is
   // named WindowName. Closing that window ends the application.
   TForm(const TResourceId& DesignName, const char* WindowName,
         std::initializer_list<THandler> Handlers);
-
-  // A control of the design; throws when the design has none of that name.
-  GtkWidget* Control(const char* Name) const;
 
   void SetCaption(const std::string& Text) { gtk_window_set_title(Window(), Text.c_str()); }
   GtkWindow* Window() const { return GTK_WINDOW(FWindow.get()); }

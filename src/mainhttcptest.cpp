@@ -14,20 +14,8 @@ namespace {
 
 const char* const ConfigFileName = "jorvUpdateConfig.xml";
 
-// A click is a left-button release over the link that the press began on.
 template <void (TMainForm::*Method)()>
-gboolean OnLabelClick(GtkWidget* Link, GdkEventButton* Event, gpointer Form) {
-  GtkAllocation Area;
-  gtk_widget_get_allocation(Link, &Area);
-  if (Event->button == 1 && Event->x >= 0 && Event->y >= 0 && Event->x < Area.width &&
-      Event->y < Area.height) {
-    Application.Guard([&] { (static_cast<TMainForm*>(Form)->*Method)(); });
-  }
-  return TRUE;
-}
-
-template <void (TMainForm::*Method)()>
-void OnButtonClick(GtkButton*, gpointer Form) {
+void OnClick(GtkWidget*, gpointer Form) {
   Application.Guard([&] { (static_cast<TMainForm*>(Form)->*Method)(); });
 }
 
@@ -36,11 +24,11 @@ void OnButtonClick(GtkButton*, gpointer Form) {
 TMainForm::TMainForm()
     : TForm(u"MAINFORM", "MainForm",
             {
-                {"Button1Click", G_CALLBACK(&OnButtonClick<&TMainForm::Button1Click>)},
-                {"LappwebpageClick", G_CALLBACK(&OnLabelClick<&TMainForm::LappwebpageClick>)},
-                {"Label8Click", G_CALLBACK(&OnLabelClick<&TMainForm::Label8Click>)},
-                {"Label5Click", G_CALLBACK(&OnLabelClick<&TMainForm::Label5Click>)},
-                {"ljorvupdateClick", G_CALLBACK(&OnLabelClick<&TMainForm::ljorvupdateClick>)},
+                {"Button1Click", G_CALLBACK(&OnClick<&TMainForm::Button1Click>)},
+                {"LappwebpageClick", G_CALLBACK(&OnClick<&TMainForm::LappwebpageClick>)},
+                {"Label8Click", G_CALLBACK(&OnClick<&TMainForm::Label8Click>)},
+                {"Label5Click", G_CALLBACK(&OnClick<&TMainForm::Label5Click>)},
+                {"ljorvupdateClick", G_CALLBACK(&OnClick<&TMainForm::ljorvupdateClick>)},
             }),
       Client(Control("Client")),
       Panel1(Control("Panel1")),

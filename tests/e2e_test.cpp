@@ -109,6 +109,13 @@ class EndToEnd : public ::testing::Test {
     EXPECT_TRUE(WaitUntil([&] { return Opened().size() > Before; })) << LinkX << "," << LinkY;
   }
 
+  // Presses a key and waits until the browser has recorded one more address.
+  void OpenWithKey(const char* Key) {
+    const std::size_t Before = Opened().size();
+    X->PressKeys({Key});
+    EXPECT_TRUE(WaitUntil([&] { return Opened().size() > Before; })) << Key;
+  }
+
   TTempDir Dir;
   std::unique_ptr<TXSession> X;
   TTestServer Server;
@@ -191,6 +198,29 @@ TEST_F(EndToEnd, EachLinkOpensItsAddress) {
                                       JORV_PRODUCT_PAGE, WebPage}));
   X->Close(Client);
   EXPECT_EQ(Program->Wait(), 0);
+}
+
+TEST_F(EndToEnd, TheKeyboardReachesEveryLinkAndChiudi) {
+  const std::string WebPage = "https://www.inkwell.example/download";
+  const auto Program = StartNewer(WebPage);
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+
+  // From the first focus, Shift+Tab wraps to the last link, Tab wraps back to the first.
+  X->PressKeys({"Shift_L", "Tab"});
+  OpenWithKey("space");
+  X->PressKeys({"Tab"});
+  X->PressKeys({"Tab"});
+  OpenWithKey("Return");
+  EXPECT_EQ(Opened(), (std::vector<std::string>{JORV_VENDOR_HOME_PAGE, WebPage}));
+  X->PressKeys({"Tab"});
+  X->PressKeys({"Return"});
+  EXPECT_EQ(Program->Wait(), 0);
+
+  const auto Again = StartNewer(WebPage);
+  ASSERT_NE(X->WaitForWindow(Again->Pid()), 0u) << Again->Errors();
+  X->PressKeys({"Escape"});
+  EXPECT_EQ(Again->Wait(), 0);
 }
 
 TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {

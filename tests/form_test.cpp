@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "buildsettings.h"
 #include "gobjectptr.h"
 #include "mainhttcptest.h"
 #include "process.h"
@@ -54,8 +55,8 @@ class MainFormTest : public ::testing::Test {
   }
 
   // In the original: puts a copy of this program beside the configuration (and any
-  // other files), runs the current test there on a private X server, and checks that
-  // it passed.
+  // other files), runs the current test there on a private X server, with the
+  // accessibility module that assistive tools have loaded, and checks that it passed.
   void RunStaged(const std::string& Config,
                  const std::vector<std::pair<std::string, std::string>>& Files = {}) {
     TTempDir Dir;
@@ -65,11 +66,12 @@ class MainFormTest : public ::testing::Test {
     for (const auto& [Name, Contents] : Files)
       WriteFile(Dir / Name, Contents);
     const ::testing::TestInfo* Current = ::testing::UnitTest::GetInstance()->current_test_info();
-    TProcess Copy({Dir / "form_tests", std::string("--gtest_filter=") + Current->test_suite_name() +
-                                           "." + Current->name()},
-                  {std::string(StagedCopyVariable) + "=1", "DISPLAY=" + X.DisplayName(),
-                   "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS},
-                  Dir / "copy");
+    TProcess Copy(
+        {Dir / "form_tests",
+         std::string("--gtest_filter=") + Current->test_suite_name() + "." + Current->name()},
+        {std::string(StagedCopyVariable) + "=1", "DISPLAY=" + X.DisplayName(), "GTK_MODULES=gail",
+         "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS},
+        Dir / "copy");
     EXPECT_EQ(Copy.Wait(), 0) << Copy.Output() << Copy.Errors();
   }
 
@@ -80,7 +82,7 @@ class MainFormTest : public ::testing::Test {
   }
 
   std::string MemoText(const char* Memo) const {
-    GtkTextBuffer* Buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(FindControl(Window, Memo)));
+    GtkTextBuffer* Buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(Form->Control(Memo)));
     GtkTextIter Start;
     GtkTextIter End;
     gtk_text_buffer_get_bounds(Buffer, &Start, &End);
@@ -171,6 +173,59 @@ TEST_F(MainFormTest, AFailedCheckKeepsTheLabelsItFilled) {
   EXPECT_EQ(Text("ljorvupdate"), "jorvUpdate");
   EXPECT_EQ(MemoText("MemoStatus"), "ultima risposta: 404");
   EXPECT_EQ(PictureSize(), (std::pair{40, 40})) << "the built-in icon, scaled to fit";
+}
+
+// Every object with a role assistive tools act on, in the order they meet them.
+void CollectActionable(AtkObject* Object, std::vector<std::pair<AtkRole, std::string>>& Found) {
+  const AtkRole Role = atk_object_get_role(Object);
+  if (Role == ATK_ROLE_LINK || Role == ATK_ROLE_PUSH_BUTTON || Role == ATK_ROLE_TEXT) {
+    const gchar* Name = atk_object_get_name(Object);
+    Found.emplace_back(Role, Name ? Name : "");
+  }
+  for (gint I = 0; I < atk_object_get_n_accessible_children(Object); ++I) {
+    const TGObjectPtr<AtkObject> Child(atk_object_ref_accessible_child(Object, I));
+    if (Child) CollectActionable(Child.get(), Found);
+  }
+}
+
+TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
+  if (!IsStagedCopy()) {
+    Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Response) {
+      Response.set_content(Reply, "text/xml");
+    });
+    RunStaged(Config(Server.Url("/check")));
+    return;
+  }
+  Form->FormCreate();
+  std::vector<std::pair<AtkRole, std::string>> Found;
+  CollectActionable(gtk_widget_get_accessible(Window), Found);
+  EXPECT_EQ(Found, (std::vector<std::pair<AtkRole, std::string>>{
+                       {ATK_ROLE_LINK, "www.inkwell.example"},
+                       {ATK_ROLE_LINK, "Visita https://www.inkwell.example/download"},
+                       {ATK_ROLE_PUSH_BUTTON, "Chiudi"},
+                       {ATK_ROLE_LINK, "jorvUpdate (1.0.0.10)"},
+                       {ATK_ROLE_LINK, JORV_VENDOR_HOST},
+                   }));
+
+  // Each link's one action clicks it; the form's own handlers are held back so that no
+  // browser starts.
+  for (const char* Name : {"Label8Link", "LappwebpageLink", "ljorvupdateLink", "Label5Link"}) {
+    GtkWidget* Link = FindControl(Window, Name);
+    AtkObject* Accessible = gtk_widget_get_accessible(Link);
+    ASSERT_TRUE(ATK_IS_ACTION(Accessible)) << Name;
+    EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(Accessible)), 1) << Name;
+    EXPECT_STREQ(atk_action_get_name(ATK_ACTION(Accessible), 0), "click") << Name;
+    g_signal_handlers_block_matched(Link, G_SIGNAL_MATCH_ID,
+                                    g_signal_lookup("clicked", G_OBJECT_TYPE(Link)), 0, nullptr,
+                                    nullptr, nullptr);
+    int Clicks = 0;
+    g_signal_connect_swapped(Link, "clicked", G_CALLBACK(+[](int* Count) { ++*Count; }), &Clicks);
+    EXPECT_TRUE(atk_action_do_action(ATK_ACTION(Accessible), 0)) << Name;
+    EXPECT_EQ(Clicks, 1) << Name;
+  }
+  // The hidden text boxes are outside the window, so never in its focus chain either.
+  for (const char* Memo : {"MemoHTML", "MemoStatus"})
+    EXPECT_EQ(FindControl(Window, Memo), nullptr) << Memo;
 }
 
 }  // namespace
