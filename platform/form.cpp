@@ -96,7 +96,8 @@ void ConnectHandler(GtkBuilder*, GObject* Object, const gchar* Signal, const gch
 }  // namespace
 
 TForm::TForm(const TResourceId& DesignName, const char* WindowName,
-             std::initializer_list<THandler> Handlers)
+             std::initializer_list<THandler> Handlers,
+             std::initializer_list<TDesignText> DesignTexts)
     : FBuilder(gtk_builder_new()) {
   // The builder finds the types of our own controls only once they are registered.
   LinkBoxType();
@@ -118,6 +119,16 @@ TForm::TForm(const TResourceId& DesignName, const char* WindowName,
                              Connection.Unknown.front());
   }
   g_signal_connect(FWindow.get(), "delete-event", G_CALLBACK(CloseMainWindow), nullptr);
+  for (const TDesignText& Text : DesignTexts)
+    FDesignFont.Add(Control(Text.Control), Text.Width);
+}
+
+void TForm::Show() {
+  if (!FFontApplied) {
+    FDesignFont.Apply(FWindow.get());
+    FFontApplied = true;
+  }
+  gtk_widget_show(FWindow.get());
 }
 
 GtkWidget* TForm::Control(const char* Name) const {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "designfont.h"
 #include "gobjectptr.h"
 #include "resreader.h"
 
@@ -18,6 +19,12 @@ class TForm {
     const char* Name;
     GCallback Callback;
   };
+  // A label of the design and the width its design text had in the font the design was
+  // drawn with.
+  struct TDesignText {
+    const char* Control;
+    int Width;
+  };
 
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;
@@ -26,7 +33,8 @@ class TForm {
   // Runs once the form is built; the application guards it like an event handler.
   virtual void FormCreate() {}
 
-  void Show() { gtk_widget_show(FWindow.get()); }
+  // The first time, also chooses the font the window's texts are drawn in.
+  void Show();
   bool Visible() const { return gtk_widget_get_visible(FWindow.get()); }
 
   // A control of the design; throws when the design has none of that name.
@@ -34,9 +42,10 @@ class TForm {
 
  protected:
   // Builds the design stored as the data resource DesignName, whose toplevel window is
-  // named WindowName. Closing that window ends the application.
+  // named WindowName. Closing that window ends the application. The window's texts are
+  // drawn at the largest size of the desktop's font at which the design texts still fit.
   TForm(const TResourceId& DesignName, const char* WindowName,
-        std::initializer_list<THandler> Handlers);
+        std::initializer_list<THandler> Handlers, std::initializer_list<TDesignText> DesignTexts);
 
   void SetCaption(const std::string& Text) { gtk_window_set_title(Window(), Text.c_str()); }
   GtkWindow* Window() const { return GTK_WINDOW(FWindow.get()); }
@@ -55,4 +64,6 @@ class TForm {
  private:
   TGObjectPtr<GtkBuilder> FBuilder;
   TToplevelPtr FWindow;
+  TDesignFont FDesignFont;
+  bool FFontApplied = false;
 };

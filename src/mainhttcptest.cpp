@@ -29,6 +29,17 @@ TMainForm::TMainForm()
                 {"Label8Click", G_CALLBACK(&OnClick<&TMainForm::Label8Click>)},
                 {"Label5Click", G_CALLBACK(&OnClick<&TMainForm::Label5Click>)},
                 {"ljorvupdateClick", G_CALLBACK(&OnClick<&TMainForm::ljorvupdateClick>)},
+            },
+            {
+                {"Lappname", 71},
+                {"Lappdesc", 149},
+                {"Lappvers", 41},
+                {"Label1", 70},
+                {"Label2", 54},
+                {"Lappversavail", 112},
+                {"Lappwebpage", 67},
+                // The frame's 349 pixels less its edges and the caption's padding.
+                {"GroupBox1Caption", 339},
             }),
       Client(Control("Client")),
       Panel1(Control("Panel1")),

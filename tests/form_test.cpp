@@ -3,6 +3,7 @@
 // stages a copy of this test program beside a configuration and runs itself there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -55,23 +56,26 @@ class MainFormTest : public ::testing::Test {
   }
 
   // In the original: puts a copy of this program beside the configuration (and any
-  // other files), runs the current test there on a private X server, with the
-  // accessibility module that assistive tools have loaded, and checks that it passed.
+  // other files), runs the current test there on a private X server, with the desktop's
+  // settings in Gtkrc and the accessibility module that assistive tools have loaded, and
+  // checks that it passed.
   void RunStaged(const std::string& Config,
-                 const std::vector<std::pair<std::string, std::string>>& Files = {}) {
+                 const std::vector<std::pair<std::string, std::string>>& Files = {},
+                 const std::string& Gtkrc = "") {
     TTempDir Dir;
     const TXSession X(Dir.Path());
     std::filesystem::copy_file("/proc/self/exe", Dir / "form_tests");
     WriteFile(Dir / "jorvUpdateConfig.xml", Config);
+    WriteFile(Dir / "gtkrc", Gtkrc);
     for (const auto& [Name, Contents] : Files)
       WriteFile(Dir / Name, Contents);
     const ::testing::TestInfo* Current = ::testing::UnitTest::GetInstance()->current_test_info();
-    TProcess Copy(
-        {Dir / "form_tests",
-         std::string("--gtest_filter=") + Current->test_suite_name() + "." + Current->name()},
-        {std::string(StagedCopyVariable) + "=1", "DISPLAY=" + X.DisplayName(), "GTK_MODULES=gail",
-         "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS},
-        Dir / "copy");
+    TProcess Copy({Dir / "form_tests", std::string("--gtest_filter=") + Current->test_suite_name() +
+                                           "." + Current->name()},
+                  {std::string(StagedCopyVariable) + "=1", "DISPLAY=" + X.DisplayName(),
+                   "GTK2_RC_FILES=" + (Dir / "gtkrc"), "GTK_MODULES=gail",
+                   "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS},
+                  Dir / "copy");
     EXPECT_EQ(Copy.Wait(), 0) << Copy.Output() << Copy.Errors();
   }
 
@@ -174,6 +178,85 @@ TEST_F(MainFormTest, AFailedCheckKeepsTheLabelsItFilled) {
   EXPECT_EQ(MemoText("MemoStatus"), "ultima risposta: 404");
   EXPECT_EQ(PictureSize(), (std::pair{40, 40})) << "the built-in icon, scaled to fit";
 }
+
+// The design's texts and the widths they had in the font it was drawn with.
+const struct {
+  const char* Control;
+  const char* Text;
+  int Width;
+} DesignTexts[] = {
+    {"Lappname", "jorvUpdate", 71},    {"Lappdesc", "Software Update notifier", 149},
+    {"Lappvers", "0.0.0.0", 41},       {"Label1", "Produttore:", 70},
+    {"Label2", "Sito web:", 54},       {"Lappversavail", "Verifica in corso...", 112},
+    {"Lappwebpage", "Visita www", 67}, {"GroupBox1Caption", "Disponibile una nuova versione", 339},
+};
+
+// Width of a text drawn by a label, in its font and with its attributes, in that font.
+int TextWidth(GtkWidget* Label, const char* Text, const PangoFontDescription* Font) {
+  const TGObjectPtr<PangoLayout> Layout(gtk_widget_create_pango_layout(Label, Text));
+  pango_layout_set_font_description(Layout.get(), Font);
+  pango_layout_set_attributes(Layout.get(), gtk_label_get_attributes(GTK_LABEL(Label)));
+  int Width = 0;
+  pango_layout_get_pixel_size(Layout.get(), &Width, nullptr);
+  return Width;
+}
+
+// Left and right edges of the text a label draws, in its window's coordinates.
+std::pair<int, int> DrawnExtent(GtkWidget* Label) {
+  gint X = 0;
+  gtk_label_get_layout_offsets(GTK_LABEL(Label), &X, nullptr);
+  PangoRectangle Ink;
+  PangoRectangle Logical;
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(Label)), &Ink, &Logical);
+  return {X + std::min(Ink.x, Logical.x),
+          X + std::max(Ink.x + Ink.width, Logical.x + Logical.width)};
+}
+
+class DesktopFont : public MainFormTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DesktopFont, DesignTextsFitAndNeighboursStayApart) {
+  const int DesktopSize = GetParam();
+  if (!IsStagedCopy()) {
+    Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Response) {
+      Response.set_content(Reply, "text/xml");
+    });
+    RunStaged(Config(Server.Url("/check")), {},
+              "gtk-font-name = \"Sans " + std::to_string(DesktopSize) + "\"\n");
+    return;
+  }
+  const PangoFontDescription* Desktop = gtk_widget_get_style(Window)->font_desc;
+  ASSERT_EQ(pango_font_description_get_size(Desktop), DesktopSize * PANGO_SCALE);
+  Form->FormCreate();
+  ASSERT_TRUE(Form->Visible());
+
+  const PangoFontDescription* Chosen =
+      gtk_widget_get_style(FindControl(Window, "Label1"))->font_desc;
+  EXPECT_STREQ(pango_font_description_get_family(Chosen),
+               pango_font_description_get_family(Desktop));
+  const gint ChosenSize = pango_font_description_get_size(Chosen);
+  EXPECT_LE(ChosenSize, DesktopSize * PANGO_SCALE);
+  using TFontPtr = std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)>;
+  const TFontPtr Larger(pango_font_description_copy(Chosen), pango_font_description_free);
+  pango_font_description_set_size(Larger.get(), ChosenSize + PANGO_SCALE / 10);
+  bool AllFitLarger = true;
+  for (const auto& Design : DesignTexts) {
+    GtkWidget* Label = FindControl(Window, Design.Control);
+    EXPECT_LE(TextWidth(Label, Design.Text, gtk_widget_get_style(Label)->font_desc), Design.Width)
+        << Design.Control;
+    AllFitLarger &= TextWidth(Label, Design.Text, Larger.get()) <= Design.Width;
+  }
+  EXPECT_TRUE(ChosenSize == DesktopSize * PANGO_SCALE || !AllFitLarger) << "not the largest size";
+
+  const std::pair<const char*, const char*> Neighbours[] = {
+      {"Label1", "Label7"}, {"Label2", "Label8"}, {"ljorvupdate", "Label6"}, {"Label6", "Label5"}};
+  for (const auto& [Left, Right] : Neighbours) {
+    EXPECT_LT(DrawnExtent(FindControl(Window, Left)).second,
+              DrawnExtent(FindControl(Window, Right)).first)
+        << Left << " reaches " << Right;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sans, DesktopFont, ::testing::Values(10, 12));
 
 // Every object with a role assistive tools act on, in the order they meet them.
 void CollectActionable(AtkObject* Object, std::vector<std::pair<AtkRole, std::string>>& Found) {
