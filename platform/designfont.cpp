@@ -11,10 +11,6 @@ struct TFontFree {
 };
 using TFontPtr = std::unique_ptr<PangoFontDescription, TFontFree>;
 
-// Sizes are tried in tenths of a point (or of a pixel, for a font given in pixels): finer
-// steps look no different and cost more fonts to load.
-constexpr gint SizeStep = PANGO_SCALE / 10;
-
 void SetSize(PangoFontDescription* Font, gint Size, bool Absolute) {
   if (Absolute) {
     pango_font_description_set_absolute_size(Font, Size);
@@ -38,34 +34,47 @@ void TDesignFont::Add(GtkWidget* Label, int Width) {
                     Width});
 }
 
-bool TDesignFont::Fits(GtkWidget* Window, const PangoFontDescription* Font) const {
-  return std::all_of(FTexts.begin(), FTexts.end(), [&](const TText& Text) {
+double TDesignFont::Overflow(GtkWidget* Window, const PangoFontDescription* Font) const {
+  double Most = 0;
+  for (const TText& Text : FTexts) {
     const TGObjectPtr<PangoLayout> Layout(
         gtk_widget_create_pango_layout(Window, Text.Text.c_str()));
     pango_layout_set_font_description(Layout.get(), Font);
     pango_layout_set_attributes(Layout.get(), Text.Attributes.get());
     int Width = 0;
     pango_layout_get_pixel_size(Layout.get(), &Width, nullptr);
-    return Width <= Text.Width;
-  });
+    Most = std::max(Most, double(Width) / Text.Width);
+  }
+  return Most;
 }
 
 void TDesignFont::Apply(GtkWidget* Window) const {
   gtk_widget_ensure_style(Window);
   const PangoFontDescription* Desktop = gtk_widget_get_style(Window)->font_desc;
   const TFontPtr Font(pango_font_description_copy(Desktop));
-  const bool Absolute = pango_font_description_get_size_is_absolute(Desktop);
-  const gint DesktopSize = pango_font_description_get_size(Desktop);
-  if (!Fits(Window, Font.get())) {
-    // Low fits (or is the least size tried), High does not.
-    gint Low = 1;
-    gint High = DesktopSize / SizeStep;
-    while (High - Low > 1) {
-      const gint Middle = (Low + High) / 2;
-      SetSize(Font.get(), Middle * SizeStep, Absolute);
-      (Fits(Window, Font.get()) ? Low : High) = Middle;
+  const double AtDesktop = Overflow(Window, Font.get());
+  if (AtDesktop > 1) {
+    // Sizes in tenths of a point (or of a pixel, for a font given in pixels), below the
+    // desktop's: finer steps look no different and cost more fonts to load.
+    const bool Absolute = pango_font_description_get_size_is_absolute(Desktop);
+    const gint DesktopSize = pango_font_description_get_size(Desktop);
+    const gint Limit = std::max(1, (DesktopSize * 10 - 1) / PANGO_SCALE);
+    const auto Fits = [&](gint Tenths) {
+      SetSize(Font.get(), Tenths * PANGO_SCALE / 10, Absolute);
+      return Overflow(Window, Font.get()) <= 1;
+    };
+    // Widths grow about in proportion to the size, but hinting makes them step: the
+    // proportional guess is corrected by measuring the sizes next to it.
+    gint Tenths =
+        std::clamp(static_cast<gint>(DesktopSize * 10 / PANGO_SCALE / AtDesktop), 1, Limit);
+    if (Fits(Tenths)) {
+      while (Tenths < Limit && Fits(Tenths + 1))
+        ++Tenths;
+    } else {
+      while (Tenths > 1 && !Fits(--Tenths)) {
+      }
     }
-    SetSize(Font.get(), Low * SizeStep, Absolute);
+    SetSize(Font.get(), Tenths * PANGO_SCALE / 10, Absolute);
   }
   SetFontOnAll(Window, Font.get());
 }

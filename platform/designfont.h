@@ -30,7 +30,8 @@ class TDesignFont {
     int Width;
   };
 
-  bool Fits(GtkWidget* Window, const PangoFontDescription* Font) const;
+  // How far the widest text, against its width, overflows: at most 1 when all fit.
+  double Overflow(GtkWidget* Window, const PangoFontDescription* Font) const;
 
   std::vector<TText> FTexts;
 };
