@@ -6,11 +6,6 @@
 
 namespace {
 
-struct TFontFree {
-  void operator()(PangoFontDescription* Font) const { pango_font_description_free(Font); }
-};
-using TFontPtr = std::unique_ptr<PangoFontDescription, TFontFree>;
-
 void SetSize(PangoFontDescription* Font, gint Size, bool Absolute) {
   if (Absolute) {
     pango_font_description_set_absolute_size(Font, Size);
@@ -28,10 +23,9 @@ void SetFontOnAll(GtkWidget* Widget, gpointer Font) {
 
 void TDesignFont::Add(GtkWidget* Label, int Width) {
   PangoAttrList* Attributes = gtk_label_get_attributes(GTK_LABEL(Label));
-  FTexts.push_back({gtk_label_get_text(GTK_LABEL(Label)),
-                    decltype(TText::Attributes)(Attributes ? pango_attr_list_ref(Attributes)
-                                                           : pango_attr_list_new()),
-                    Width});
+  FTexts.push_back(
+      {gtk_label_get_text(GTK_LABEL(Label)),
+       TAttrListPtr(Attributes ? pango_attr_list_ref(Attributes) : pango_attr_list_new()), Width});
 }
 
 double TDesignFont::Overflow(GtkWidget* Window, const PangoFontDescription* Font) const {

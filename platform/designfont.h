@@ -6,7 +6,8 @@
 
 #include <gtk/gtk.h>
 
-#include <memory>
+#include "gobjectptr.h"
+
 #include <string>
 #include <vector>
 
@@ -21,12 +22,9 @@ class TDesignFont {
   void Apply(GtkWidget* Window) const;
 
  private:
-  struct TAttrListUnref {
-    void operator()(PangoAttrList* List) const { pango_attr_list_unref(List); }
-  };
   struct TText {
     std::string Text;
-    std::unique_ptr<PangoAttrList, TAttrListUnref> Attributes;
+    TAttrListPtr Attributes;
     int Width;
   };
 

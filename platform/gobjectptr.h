@@ -23,6 +23,16 @@ struct TErrorFree {
 };
 using TErrorPtr = std::unique_ptr<GError, TErrorFree>;
 
+struct TFontFree {
+  void operator()(PangoFontDescription* Font) const { pango_font_description_free(Font); }
+};
+using TFontPtr = std::unique_ptr<PangoFontDescription, TFontFree>;
+
+struct TAttrListUnref {
+  void operator()(PangoAttrList* List) const { pango_attr_list_unref(List); }
+};
+using TAttrListPtr = std::unique_ptr<PangoAttrList, TAttrListUnref>;
+
 struct TGFree {
   void operator()(gpointer Memory) const { g_free(Memory); }
 };

@@ -102,18 +102,21 @@ class EndToEnd : public ::testing::Test {
     return Lines;
   }
 
-  // Clicks and waits until the browser has recorded one more address.
-  void ClickLink(Window Client, int LinkX, int LinkY) {
+  // Acts and waits until the browser has recorded one more address.
+  template <typename F>
+  void ExpectOpens(F&& Act, const std::string& What) {
     const std::size_t Before = Opened().size();
-    X->Click(Client, LinkX, LinkY);
-    EXPECT_TRUE(WaitUntil([&] { return Opened().size() > Before; })) << LinkX << "," << LinkY;
+    Act();
+    EXPECT_TRUE(WaitUntil([&] { return Opened().size() > Before; })) << What;
   }
 
-  // Presses a key and waits until the browser has recorded one more address.
+  void ClickLink(Window Client, int LinkX, int LinkY) {
+    ExpectOpens([&] { X->Click(Client, LinkX, LinkY); },
+                std::to_string(LinkX) + "," + std::to_string(LinkY));
+  }
+
   void OpenWithKey(const char* Key) {
-    const std::size_t Before = Opened().size();
-    X->PressKeys({Key});
-    EXPECT_TRUE(WaitUntil([&] { return Opened().size() > Before; })) << Key;
+    ExpectOpens([&] { X->PressKeys({Key}); }, Key);
   }
 
   TTempDir Dir;

@@ -235,8 +235,7 @@ TEST_P(DesktopFont, DesignTextsFitAndNeighboursStayApart) {
                pango_font_description_get_family(Desktop));
   const gint ChosenSize = pango_font_description_get_size(Chosen);
   EXPECT_LE(ChosenSize, DesktopSize * PANGO_SCALE);
-  using TFontPtr = std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)>;
-  const TFontPtr Larger(pango_font_description_copy(Chosen), pango_font_description_free);
+  const TFontPtr Larger(pango_font_description_copy(Chosen));
   pango_font_description_set_size(Larger.get(), ChosenSize + PANGO_SCALE / 10);
   bool AllFitLarger = true;
   for (const auto& Design : DesignTexts) {
