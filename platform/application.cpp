@@ -1,11 +1,11 @@
 #include "application.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "errorreport.h"
-#include "exepath.h"
 
 TApplication Application;
 
@@ -15,6 +15,9 @@ bool TApplication::Initialize() {
                  Title.c_str());
     return false;
   }
+  // The report's sentences are English, so the libraries' reasons inside them must be
+  // too; nothing else this program shows comes from their translations.
+  setlocale(LC_MESSAGES, "C");
   g_set_application_name(Title.c_str());
   return true;
 }
@@ -29,7 +32,7 @@ void TApplication::Run() {
 }
 
 const TResourceList& TApplication::Resources() {
-  if (!FResources) FResources = LoadResources(ExecutablePath());
+  if (!FResources) FResources = LoadOwnResources();
   return *FResources;
 }
 
@@ -52,9 +55,9 @@ GdkPixbuf* TApplication::Icon() {
 }
 
 void TApplication::ShowException(const std::exception& Error) {
-  const TGCharPtr Text(g_utf8_make_valid(ErrorReportText(Error.what()).c_str(), -1));
   const TToplevelPtr Dialog(gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                                   GTK_BUTTONS_NONE, "%s", Text.get()));
+                                                   GTK_BUTTONS_NONE, "%s",
+                                                   ErrorReportText(Error.what()).c_str()));
   gtk_dialog_add_buttons(GTK_DIALOG(Dialog.get()), "_OK", GTK_RESPONSE_OK, "_Cancel",
                          GTK_RESPONSE_CANCEL, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(Dialog.get()), GTK_RESPONSE_OK);

@@ -9,6 +9,7 @@
 
 #include "application.h"
 #include "linkbox.h"
+#include "textlimit.h"
 
 namespace {
 
@@ -140,7 +141,8 @@ GtkWidget* TForm::Control(const char* Name) const {
 }
 
 void TForm::SetText(GtkWidget* Label, const std::string& Text) {
-  gtk_label_set_text(GTK_LABEL(Label), Text.c_str());
+  // Laying a text out takes time with its length, and the window shows only a little.
+  gtk_label_set_text(GTK_LABEL(Label), Shortened(Text, MaxLabelLines, MaxLabelChars).c_str());
 }
 
 std::string TForm::Text(GtkWidget* Label) {
@@ -175,9 +177,24 @@ void TForm::SetPicture(GtkWidget* Image, GdkPixbuf* Picture) {
   gtk_image_set_from_pixbuf(GTK_IMAGE(Image), Scaled.get());
 }
 
-TGObjectPtr<GdkPixbuf> TForm::LoadPicture(const std::string& Path) {
+TGObjectPtr<GdkPixbuf> TForm::LoadPicture(const std::string& Path, GtkWidget* Image) {
+  // The header tells the size before anything is decoded: a huge picture would take
+  // memory in proportion to its pixels, and the box shows only a few of them.
+  gint Width = 0;
+  gint Height = 0;
+  if (gdk_pixbuf_get_file_info(Path.c_str(), &Width, &Height) &&
+      (Width > MaxPictureSide || Height > MaxPictureSide)) {
+    const std::string Side = std::to_string(MaxPictureSide);
+    throw std::runtime_error("Cannot load the picture: \"" + Path + "\" is " +
+                             std::to_string(Width) + "x" + std::to_string(Height) +
+                             " pixels, larger than " + Side + "x" + Side);
+  }
+  gint BoxWidth = 0;
+  gint BoxHeight = 0;
+  gtk_widget_get_size_request(Image, &BoxWidth, &BoxHeight);
   GError* Error = nullptr;
-  TGObjectPtr<GdkPixbuf> Picture(gdk_pixbuf_new_from_file(Path.c_str(), &Error));
+  TGObjectPtr<GdkPixbuf> Picture(
+      gdk_pixbuf_new_from_file_at_scale(Path.c_str(), BoxWidth, BoxHeight, TRUE, &Error));
   const TErrorPtr ErrorHolder(Error);
   if (!Picture) throw std::runtime_error("Cannot load the picture: " + std::string(Error->message));
   return Picture;

@@ -50,7 +50,7 @@ class TForm {
   void SetCaption(const std::string& Text) { gtk_window_set_title(Window(), Text.c_str()); }
   GtkWindow* Window() const { return GTK_WINDOW(FWindow.get()); }
 
-  // Plain text, never markup.
+  // Plain text, never markup, cut to what a label could ever show (see Shortened).
   static void SetText(GtkWidget* Label, const std::string& Text);
   static std::string Text(GtkWidget* Label);
   static void SetMemoText(GtkWidget* Memo, const std::string& Text);
@@ -58,8 +58,14 @@ class TForm {
 
   // Shows a picture scaled to fit the picture control's box, keeping its proportions.
   static void SetPicture(GtkWidget* Image, GdkPixbuf* Picture);
-  // Reads a picture file of any format the system knows; throws when it cannot.
-  static TGObjectPtr<GdkPixbuf> LoadPicture(const std::string& Path);
+  // Reads a picture file of any format the system knows, at the size of the picture
+  // control's box; throws when it cannot, or when the picture is larger than
+  // MaxPictureSide pixels either way.
+  static TGObjectPtr<GdkPixbuf> LoadPicture(const std::string& Path, GtkWidget* Image);
+
+  static constexpr std::size_t MaxLabelLines = 64;
+  static constexpr std::size_t MaxLabelChars = 1000;
+  static constexpr int MaxPictureSide = 1024;
 
  private:
   TGObjectPtr<GtkBuilder> FBuilder;

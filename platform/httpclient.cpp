@@ -2,32 +2,33 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "textcodec.h"
+#include "textlimit.h"
 
 namespace {
 
-struct TUrlCleanup {
-  void operator()(CURLU* Url) const { curl_url_cleanup(Url); }
-};
 struct TCurlFree {
   void operator()(char* Text) const { curl_free(Text); }
 };
 
-// Nothing but http and https is ever fetched: a configured "file:" or "ftp:" address
-// must not read local files or reach other services.
-void CheckScheme(const std::string& Url) {
-  const std::unique_ptr<CURLU, TUrlCleanup> Parsed(curl_url());
-  char* Scheme = nullptr;
-  const bool Valid = Parsed &&
-                     curl_url_set(Parsed.get(), CURLUPART_URL, Url.c_str(), 0) == CURLUE_OK &&
-                     curl_url_get(Parsed.get(), CURLUPART_SCHEME, &Scheme, 0) == CURLUE_OK;
-  const std::unique_ptr<char, TCurlFree> SchemeHolder(Scheme);
-  if (!Valid ||
-      (g_ascii_strcasecmp(Scheme, "http") != 0 && g_ascii_strcasecmp(Scheme, "https") != 0)) {
-    throw std::runtime_error("Not an http or https address: \"" + Url + "\"");
+// How an address appears in messages: one short line, the password replaced by "***".
+// It works on the text alone, so that even an address that does not parse keeps its
+// password hidden.
+std::string ShownAddress(const std::string& Url) {
+  std::string Shown = Url;
+  const std::size_t SchemeEnd = Shown.find("://");
+  const std::size_t Start = SchemeEnd == std::string::npos ? 0 : SchemeEnd + 3;
+  const std::string_view Authority =
+      std::string_view(Shown).substr(Start, Shown.find_first_of("/?#", Start) - Start);
+  const std::size_t At = Authority.rfind('@');
+  const std::size_t Colon = Authority.find(':');
+  if (At != std::string_view::npos && Colon < At) {
+    Shown.replace(Start + Colon + 1, At - Colon - 1, "***");
   }
+  return OneLine(DecodeText(Shown), 200);
 }
 
 }  // namespace
@@ -47,6 +48,8 @@ THttpClient::THttpClient() : FHandle(curl_easy_init()) {
   SetOption(CURLOPT_HTTPHEADER, FHeaders.get());
   SetOption(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
   SetOption(CURLOPT_PROTOCOLS_STR, "http,https");
+  // Asks for the body as it is, yet understands one a server compressed all the same.
+  SetOption(CURLOPT_ACCEPT_ENCODING, "identity");
   SetOption(CURLOPT_FOLLOWLOCATION, 0L);
   SetOption(CURLOPT_PROXY, "");       // also ignores proxy variables in the environment
   SetOption(CURLOPT_COOKIEFILE, "");  // cookies kept in memory only
@@ -67,14 +70,40 @@ void THttpClient::SetOption(CURLoption Option, T Value) {
   }
 }
 
+void THttpClient::LimitTotalTime(long Milliseconds) {
+  FDeadline = TClock::now() + std::chrono::milliseconds(Milliseconds);
+  FTotalTimeMs = Milliseconds;
+}
+
+void THttpClient::SetAddress(const std::string& Url) {
+  FAddress.reset(curl_url());
+  if (!FAddress) throw std::runtime_error("Not enough memory for an address");
+  const CURLUcode Code = curl_url_set(FAddress.get(), CURLUPART_URL, Url.c_str(), 0);
+  char* Scheme = nullptr;
+  if (Code == CURLUE_OK) curl_url_get(FAddress.get(), CURLUPART_SCHEME, &Scheme, 0);
+  const std::unique_ptr<char, TCurlFree> SchemeHolder(Scheme);
+  // Nothing but http and https is ever fetched: a configured "file:" or "ftp:" address
+  // must not read local files or reach other services.
+  if (Code == CURLUE_UNSUPPORTED_SCHEME || (Scheme && g_ascii_strcasecmp(Scheme, "http") != 0 &&
+                                            g_ascii_strcasecmp(Scheme, "https") != 0)) {
+    throw std::runtime_error("Not an http or https address: \"" + ShownAddress(Url) + "\"");
+  }
+  if (!Scheme) throw std::runtime_error("Not a valid address: \"" + ShownAddress(Url) + "\"");
+  // Credentials written into the address would go out as basic authentication, which
+  // this client never uses.
+  for (const CURLUPart Part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS})
+    curl_url_set(FAddress.get(), Part, nullptr, 0);
+  SetOption(CURLOPT_CURLU, FAddress.get());
+}
+
 void THttpClient::Head(const std::string& Url) {
-  CheckScheme(Url);
+  SetAddress(Url);
   SetOption(CURLOPT_NOBODY, 1L);
   Perform("HEAD", Url);
 }
 
 std::string THttpClient::Get(const std::string& Url) {
-  CheckScheme(Url);
+  SetAddress(Url);
   SetOption(CURLOPT_HTTPGET, 1L);
   Perform("GET", Url);
   const char* ContentType = nullptr;
@@ -88,24 +117,40 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
   FTooLarge = false;
   FResponseCode = 0;
   FErrorBuffer[0] = '\0';
-  SetOption(CURLOPT_URL, Url.c_str());
+  const std::string Request = std::string(Method) + " " + ShownAddress(Url);
+  const std::string OutOfTime = Request + " failed: timed out (all requests together may take " +
+                                std::to_string(FTotalTimeMs / 1000) + " s)";
+  long TimeoutMs = RequestTimeoutMs;
+  bool LimitedByTotal = false;
+  if (FDeadline) {
+    const auto Left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*FDeadline - TClock::now()).count();
+    if (Left <= 0) throw std::runtime_error(OutOfTime);
+    LimitedByTotal = Left < TimeoutMs;
+    if (LimitedByTotal) TimeoutMs = static_cast<long>(Left);
+  }
   SetOption(CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
-  SetOption(CURLOPT_TIMEOUT_MS, RequestTimeoutMs);
+  SetOption(CURLOPT_TIMEOUT_MS, TimeoutMs);
 
   const CURLcode Code = curl_easy_perform(FHandle.get());
   curl_easy_getinfo(FHandle.get(), CURLINFO_RESPONSE_CODE, &FResponseCode);
   if (FResponseCode != 0 && OnWorkEnd) OnWorkEnd();
 
-  const std::string Request = std::string(Method) + " " + Url;
   if (FTooLarge || Code == CURLE_FILESIZE_EXCEEDED) {
     throw std::runtime_error(Request + " failed: reply too large (over 1 MiB)");
+  }
+  if (Code == CURLE_OPERATION_TIMEDOUT && LimitedByTotal) throw std::runtime_error(OutOfTime);
+  // libcurl's buffer for one header line stops at 100 KiB and reports it as this.
+  if (Code == CURLE_OUT_OF_MEMORY) {
+    throw std::runtime_error(Request + " failed: a header line of the reply is over 100 KiB");
   }
   if (Code != CURLE_OK) {
     throw std::runtime_error(
         Request + " failed: " + (FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(Code)));
   }
   if (FResponseCode < 200 || FResponseCode > 299) {
-    throw std::runtime_error(!FStatusLine.empty() ? FStatusLine
+    // The server wrote the reason phrase, and anyone on a plain-http path could have.
+    throw std::runtime_error(!FStatusLine.empty() ? OneLine(DecodeText(FStatusLine), 200)
                                                   : "HTTP status " + std::to_string(FResponseCode));
   }
 }

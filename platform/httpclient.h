@@ -5,9 +5,11 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class THttpClient {
@@ -16,17 +18,24 @@ class THttpClient {
   THttpClient(const THttpClient&) = delete;
   THttpClient& operator=(const THttpClient&) = delete;
 
-  // Both throw std::runtime_error when the address is not http or https, when the
-  // transfer fails, or when the reply is not a success; for a reply outside 2xx the
-  // message is its status line.
+  // Both throw std::runtime_error when the address is not a valid http or https
+  // address, when the transfer fails or runs out of time, or when the reply is not a
+  // success; for a reply outside 2xx the message is its status line, as one line of at
+  // most 200 characters. A user name and password in the address are never sent, and
+  // messages show the password as "***".
   void Head(const std::string& Url);
-  // The reply body as valid UTF-8 text.
+  // The reply body as valid UTF-8 text, decoded as the server compressed it.
   std::string Get(const std::string& Url);
 
   // Status code of the most recent reply, 0 before any.
   long ResponseCode() const { return FResponseCode; }
 
+  // From now on, all requests together must finish within Milliseconds; a request
+  // that would begin after that fails at once.
+  void LimitTotalTime(long Milliseconds);
+
   long ConnectTimeoutMs = 10'000;
+  // For each request, unless the total time left is shorter.
   long RequestTimeoutMs = 30'000;
   // Runs once after each request that received a reply, success or not.
   std::function<void()> OnWorkEnd;
@@ -43,11 +52,21 @@ class THttpClient {
 
   template <typename T>
   void SetOption(CURLoption Option, T Value);
+  // Parses Url for the next request; throws when it is not a valid http or https address.
+  void SetAddress(const std::string& Url);
   void Perform(const char* Method, const std::string& Url);
   static std::size_t WriteBody(char* Data, std::size_t Size, std::size_t Count, void* Self);
   static std::size_t ReadHeader(char* Data, std::size_t Size, std::size_t Count, void* Self);
 
+  struct TUrlCleanup {
+    void operator()(CURLU* Url) const { curl_url_cleanup(Url); }
+  };
+  using TClock = std::chrono::steady_clock;
+
   std::unique_ptr<CURL, TCurlCleanup> FHandle;
+  std::unique_ptr<CURLU, TUrlCleanup> FAddress;
+  std::optional<TClock::time_point> FDeadline;
+  long FTotalTimeMs = 0;
   std::unique_ptr<curl_slist, TSlistFree> FHeaders;
   char FErrorBuffer[CURL_ERROR_SIZE] = {};
   std::string FStatusLine;

@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "buildsettings.h"
+#include "exepath.h"
+#include "filedescriptor.h"
 
 namespace {
 
@@ -125,20 +127,6 @@ struct TElfEnd {
 };
 using TElfHandle = std::unique_ptr<Elf, TElfEnd>;
 
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int Fd) : FFd(Fd) {}
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  ~TFileDescriptor() {
-    if (FFd >= 0) close(FFd);
-  }
-  int Get() const { return FFd; }
-
- private:
-  int FFd;
-};
-
 [[noreturn]] void ThrowFileError(const std::string& FilePath, const std::string& Reason) {
   throw std::runtime_error("Cannot read the resources of \"" + FilePath + "\": " + Reason);
 }
@@ -227,10 +215,13 @@ std::optional<TFileVersion> FindFileVersion(const TResourceList& Resources) {
   return std::nullopt;
 }
 
-TResourceList LoadResources(const std::string& FilePath) {
+namespace {
+
+// Opens OpenPath; FilePath names the file in messages.
+TResourceList ReadResources(const char* OpenPath, const std::string& FilePath) {
   if (elf_version(EV_CURRENT) == EV_NONE) ThrowFileError(FilePath, elf_errmsg(-1));
-  const TFileDescriptor File(open(FilePath.c_str(), O_RDONLY | O_CLOEXEC));
-  if (File.Get() < 0) ThrowFileError(FilePath, std::strerror(errno));
+  const TFileDescriptor File(open(OpenPath, O_RDONLY | O_CLOEXEC));
+  if (File.Get() < 0) ThrowFileError(FilePath, ErrnoText(errno));
   const TElfHandle Image(elf_begin(File.Get(), ELF_C_READ_MMAP, nullptr));
   if (!Image) ThrowFileError(FilePath, elf_errmsg(-1));
   if (elf_kind(Image.get()) != ELF_K_ELF) ThrowFileError(FilePath, "not an ELF file");
@@ -267,4 +258,15 @@ TResourceList LoadResources(const std::string& FilePath) {
     }
   }
   return {};
+}
+
+}  // namespace
+
+TResourceList LoadResources(const std::string& FilePath) {
+  return ReadResources(FilePath.c_str(), FilePath);
+}
+
+TResourceList LoadOwnResources() {
+  // The running image stays readable there after its path has been replaced or deleted.
+  return ReadResources("/proc/self/exe", ExecutablePath());
 }

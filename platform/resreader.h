@@ -58,3 +58,6 @@ std::optional<TFileVersion> FindFileVersion(const TResourceList& Resources);
 // Throws std::runtime_error, naming the file, when it cannot be read, is not ELF, or
 // its resources are malformed.
 TResourceList LoadResources(const std::string& FilePath);
+// The running program's own resources, as LoadResources reads them but from the image it
+// was started from: an upgrade that replaces or deletes its file changes nothing.
+TResourceList LoadOwnResources();

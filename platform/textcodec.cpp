@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -18,17 +19,74 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+constexpr char32_t Replacement = 0xFFFD;
+
 void AppendUtf8(std::string& Out, char32_t Code) {
   if (Code < 0x80) {
     Out += static_cast<char>(Code);
   } else if (Code < 0x800) {
     Out += static_cast<char>(0xC0 | Code >> 6);
     Out += static_cast<char>(0x80 | (Code & 0x3F));
-  } else {
+  } else if (Code < 0x10000) {
     Out += static_cast<char>(0xE0 | Code >> 12);
     Out += static_cast<char>(0x80 | (Code >> 6 & 0x3F));
     Out += static_cast<char>(0x80 | (Code & 0x3F));
+  } else {
+    Out += static_cast<char>(0xF0 | Code >> 18);
+    Out += static_cast<char>(0x80 | (Code >> 12 & 0x3F));
+    Out += static_cast<char>(0x80 | (Code >> 6 & 0x3F));
+    Out += static_cast<char>(0x80 | (Code & 0x3F));
   }
+}
+
+// Unit I of Width bytes, in either byte order.
+char32_t UnitAt(std::string_view Bytes, std::size_t I, std::size_t Width, bool BigEndian) {
+  char32_t Unit = 0;
+  for (std::size_t B = 0; B < Width; ++B) {
+    const auto Byte =
+        static_cast<unsigned char>(Bytes[I * Width + (BigEndian ? B : Width - 1 - B)]);
+    Unit = Unit << 8 | Byte;
+  }
+  return Unit;
+}
+
+// UTF-16 or UTF-32 (Width 2 or 4); what does not encode a character becomes U+FFFD.
+std::string FromUtf16Or32(std::string_view Bytes, std::size_t Width, bool BigEndian) {
+  std::string Out;
+  const std::size_t Count = Bytes.size() / Width;
+  for (std::size_t I = 0; I < Count; ++I) {
+    char32_t Code = UnitAt(Bytes, I, Width, BigEndian);
+    if (Width == 2 && Code >= 0xD800 && Code < 0xDC00 && I + 1 < Count) {
+      const char32_t Low = UnitAt(Bytes, I + 1, Width, BigEndian);
+      if (Low >= 0xDC00 && Low < 0xE000) {
+        Code = 0x10000 + ((Code - 0xD800) << 10) + (Low - 0xDC00);
+        ++I;
+      }
+    }
+    AppendUtf8(Out, (Code >= 0xD800 && Code < 0xE000) || Code > 0x10FFFF ? Replacement : Code);
+  }
+  if (Bytes.size() % Width != 0) AppendUtf8(Out, Replacement);
+  return Out;
+}
+
+// UTF-32LE's mark begins with UTF-16LE's, so it is tried first.
+std::optional<std::string> FromMarkedUnicode(std::string_view Bytes) {
+  const struct {
+    std::string_view Mark;
+    std::size_t Width;
+    bool BigEndian;
+  } Marks[] = {
+      {std::string_view("\xFF\xFE\0\0", 4), 4, false},
+      {std::string_view("\0\0\xFE\xFF", 4), 4, true},
+      {"\xFF\xFE", 2, false},
+      {"\xFE\xFF", 2, true},
+  };
+  for (const auto& Marked : Marks) {
+    if (Bytes.substr(0, Marked.Mark.size()) == Marked.Mark) {
+      return FromUtf16Or32(Bytes.substr(Marked.Mark.size()), Marked.Width, Marked.BigEndian);
+    }
+  }
+  return std::nullopt;
 }
 
 std::string FromWindows1252(std::string_view Bytes) {
@@ -71,7 +129,10 @@ std::string Tidied(std::string_view Text) {
 }  // namespace
 
 std::string DecodeText(std::string_view Bytes, const std::string& Charset) {
-  if (!Charset.empty()) {
+  if (const std::optional<std::string> Unicode = FromMarkedUnicode(Bytes)) return Tidied(*Unicode);
+  const bool Utf8Marked = Bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark;
+  if (Utf8Marked) Bytes.remove_prefix(ByteOrderMark.size());
+  if (!Charset.empty() && !Utf8Marked) {
     gsize Written = 0;
     const TGCharPtr Converted(g_convert(Bytes.data(), static_cast<gssize>(Bytes.size()), "UTF-8",
                                         Charset.c_str(), nullptr, &Written, nullptr));

@@ -85,8 +85,13 @@ std::string VersionQuadToString(const TVersionQuad& Quad) {
 }
 
 bool GetProgramVersion(TVersionQuad& Version, std::string& FilePath) {
-  if (FilePath.empty()) FilePath = ExecutablePath();
-  const TResourceList Resources = LoadResources(FilePath);
+  TResourceList Resources;
+  if (FilePath.empty()) {
+    FilePath = ExecutablePath();
+    Resources = LoadOwnResources();
+  } else {
+    Resources = LoadResources(FilePath);
+  }
   const std::optional<TFileVersion> Found = FindFileVersion(Resources);
   if (!Found) return false;
   Version = {static_cast<std::uint16_t>(Found->MS >> 16), static_cast<std::uint16_t>(Found->MS),

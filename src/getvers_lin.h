@@ -29,8 +29,9 @@ bool NewerVersion(const TVersionQuad& Q1, const TVersionQuad& Q2);
 bool NewerVersion(const std::string& V1, const std::string& V2);
 std::string VersionQuadToString(const TVersionQuad& Quad);
 
-// The file version of the executable's version record. An empty FilePath is replaced
-// by the running executable's path and written back. False when the file carries no
+// The file version of the executable's version record. An empty FilePath means the
+// running program: its version comes from the image it was started from, and its path
+// is written back. False when the file carries no
 // version record (Version is then untouched); throws when the file cannot be read or
 // its resources are malformed.
 bool GetProgramVersion(TVersionQuad& Version, std::string& FilePath);

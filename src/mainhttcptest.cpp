@@ -13,6 +13,7 @@ std::unique_ptr<TLineList> Conf;
 namespace {
 
 const char* const ConfigFileName = "jorvUpdateConfig.xml";
+constexpr long CheckTimeLimitMs = 30'000;
 
 template <void (TMainForm::*Method)()>
 void OnClick(GtkWidget*, gpointer Form) {
@@ -93,7 +94,7 @@ void TMainForm::ButtonSendRequestClick() {
   // The tag is appended unchanged, so even "/name" stays inside the executable's folder.
   const std::string IconPath = Dir + GetValueFromTag("AppIcon", ConfText);
   if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
-    SetPicture(Image1, LoadPicture(IconPath).get());
+    SetPicture(Image1, LoadPicture(IconPath, Image1).get());
   }
 
   const std::string LocalAppVers = GetValueFromTag("AppVersLocal", ConfText);
@@ -104,6 +105,9 @@ void TMainForm::ButtonSendRequestClick() {
   SetText(Label8, GetValueFromTag("CompanyWebsite", ConfText));
   SetCaption(Text(Lappname) + " - jorvUpdate");
 
+  // One deadline for both requests: a server that trickles its replies cannot hold the
+  // start-up longer than that.
+  IdHTTP1.LimitTotalTime(CheckTimeLimitMs);
   IdHTTP1.Head(GetValueFromTag("AppUrlChk", ConfText));
   SetMemoText(MemoHTML, IdHTTP1.Get(GetValueFromTag("AppUrlChk", ConfText)));
 
@@ -136,7 +140,8 @@ void TMainForm::LappwebpageClick() {
 }
 
 void TMainForm::Label8Click() {
-  OpenURL(Text(Label8));
+  // The configuration's value itself: the label may show it cut short.
+  OpenURL(GetValueFromTag("CompanyWebsite", Conf->Text()));
 }
 
 void TMainForm::Label5Click() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include "browser.h"
 #include "errorreport.h"
 
@@ -19,6 +21,13 @@ TEST(BrowserAddress, OpensOnlyWebAddresses) {
       {"mailto:someone@inkwell.example", ""},
       {"ftp://inkwell.example/", ""},
       {"", ""},
+      {" http://dl.example/x\r\n", "http://dl.example/x"},
+      {"\t www.site.example ", "http://www.site.example"},
+      {"//host.example/path", "http://host.example/path"},
+      {"http://dl.example/x\nhttp://other.example/", ""},
+      {"http://dl.example/\x7f", ""},
+      {"http://dl.example/\xC2\x85", ""},
+      {" \r\n", ""},
   };
   for (const auto& Case : Cases) {
     EXPECT_EQ(BrowserAddress(Case.Text), Case.Address) << Case.Text;
@@ -31,6 +40,9 @@ TEST(ErrorReport, EndsTheMessageWithOneFullStop) {
   EXPECT_EQ(ErrorReportText("HTTP/1.1 404 Not Found"), "HTTP/1.1 404 Not Found." + Tail);
   EXPECT_EQ(ErrorReportText("No such file."), "No such file." + Tail);
   EXPECT_EQ(ErrorReportText(""), "." + Tail);
+  // A message can carry an address a file or a server chose; the report stays readable.
+  const std::string Shown = ErrorReportText("Not a valid address: \"" + std::string(5000, 'x'));
+  EXPECT_EQ(g_utf8_strlen(Shown.c_str(), -1), glong(1000 + 2 + Tail.size())) << "with \"….\"";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "httpclient.h"
 #include "testserver.h"
@@ -163,6 +165,86 @@ TEST(HttpClient, HttpsChecksTheServersCertificate) {
   EXPECT_NE(Error.find(Url), std::string::npos) << Error;
   EXPECT_NE(Error.find("certificate"), std::string::npos) << Error;
   EXPECT_FALSE(Served);
+}
+
+TEST(HttpClient, CredentialsInTheAddressAreNeverSentNorShown) {
+  TTestServer Server;
+  Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Reply) {
+    Reply.set_content("<AppVersAvailable>1.0.0.11</AppVersAvailable>", "text/plain");
+  });
+  const std::string Port = Server.Url("").substr(std::string("http://127.0.0.1:").size());
+  THttpClient Client;
+  Client.Head("http://user:s3cret@127.0.0.1:" + Port + "/check");
+  Client.Get("http://user@127.0.0.1:" + Port + "/check");
+  for (const auto& Request : Server.Requests())
+    EXPECT_FALSE(Request.Headers.count("Authorization")) << Request.Method;
+
+  TSilentListener Closed;
+  Closed.Close();
+  const std::string Error = ErrorOf(
+      [&] { Client.Get("http://user:s3cret@127.0.0.1:" + std::to_string(Closed.Port()) + "/x"); });
+  EXPECT_NE(Error.find("http://user:***@127.0.0.1:"), std::string::npos) << Error;
+  EXPECT_EQ(Error.find("s3cret"), std::string::npos) << Error;
+  const std::string Invalid = ErrorOf([&] { Client.Get("http://user:s3cret@bad host/"); });
+  EXPECT_EQ(Invalid.find("s3cret"), std::string::npos) << Invalid;
+}
+
+// Each row is a reply that once gave a wrong result or a misleading message.
+TEST(HttpClient, HostileRepliesGiveHonestResults) {
+  const std::string Gzip(
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xb3\x71\x2c\x28\x08\x4b\x2d\x2a\x76\x2c"
+      "\x4b\xcc\xcc\x49\x4c\xca\x49\xb5\x33\xd4\x33\x00\x42\x43\x43\x1b\x7d\x0c\x29\x00"
+      "\x9c\x8f\xbb\x9b\x2d\x00\x00\x00",
+      48);
+  const std::string Shown = "HTTP/1.1 404 Not Found [2J";
+  const struct {
+    const char* Fault;
+    std::string Reply;
+    std::string Body;   // for a success
+    std::string Error;  // otherwise, all of it or a part
+  } Cases[] = {
+      {"compressed although not asked for, read as bytes",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 48\r\n\r\n" + Gzip,
+       "<AppVersAvailable>1.0.0.11</AppVersAvailable>", ""},
+      {"UTF-16 without a charset, tags missed",
+       "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n" +
+           std::string("\xFF\xFE<\0A\0>\0\xE8\0\n\0", 12),
+       "<A>\xC3\xA8\n", ""},
+      {"a reason phrase shown with its control characters and at any length",
+       "HTTP/1.1 404 Not Found \x1b[2J\x07\x7f\t" + std::string(300, 'z') +
+           "\r\nContent-Length: 0\r\n\r\n",
+       "", Shown + std::string(200 - Shown.size(), 'z') + "\xE2\x80\xA6"},
+      {"a header line over libcurl's limit reported as out of memory",
+       "HTTP/1.1 200 OK\r\nX-Big: " + std::string(150'000, 'a') + "\r\n\r\n", "",
+       "a header line of the reply is over 100 KiB"},
+  };
+  for (const auto& Case : Cases) {
+    TRawServer Server(Case.Reply);
+    THttpClient Client;
+    if (Case.Error.empty()) {
+      EXPECT_EQ(Client.Get(Server.Url("/check")), Case.Body) << Case.Fault;
+    } else {
+      const std::string Error = ErrorOf([&] { Client.Get(Server.Url("/check")); });
+      EXPECT_NE(Error.find(Case.Error), std::string::npos) << Case.Fault << ": " << Error;
+    }
+  }
+}
+
+TEST(HttpClient, AllRequestsShareOneDeadline) {
+  TTestServer Server;
+  Server.Server.Get("/slow", [](const httplib::Request&, httplib::Response& Reply) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Reply.set_content("<AppVersAvailable>1.0.0.11</AppVersAvailable>", "text/plain");
+  });
+  THttpClient Client;
+  Client.LimitTotalTime(1000);
+  Client.Head(Server.Url("/slow"));
+  const std::string Error = ErrorOf([&] { Client.Get(Server.Url("/slow")); });
+  EXPECT_NE(Error.find("timed out (all requests together may take 1 s)"), std::string::npos)
+      << Error;
+  const std::string Late = ErrorOf([&] { Client.Head(Server.Url("/slow")); });
+  EXPECT_NE(Late.find("timed out"), std::string::npos) << Late;
+  EXPECT_EQ(Server.Requests().size(), 1u) << "no request once the time is up";
 }
 
 TEST(HttpClient, OnlyHttpAndHttpsAddressesAreFetched) {

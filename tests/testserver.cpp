@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -40,18 +41,28 @@ std::vector<TTestServer::TRequest> TTestServer::Requests() {
   return FRequests;
 }
 
-TSilentListener::TSilentListener() {
-  FSocket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+namespace {
+
+// A non-blocking socket listening on 127.0.0.1 at a port chosen by the system.
+int ListenOnLoopback(int& Port) {
+  const int Socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_in Address{};
   Address.sin_family = AF_INET;
   Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t Length = sizeof Address;
-  if (FSocket < 0 || bind(FSocket, reinterpret_cast<sockaddr*>(&Address), Length) != 0 ||
-      listen(FSocket, 8) != 0 ||
-      getsockname(FSocket, reinterpret_cast<sockaddr*>(&Address), &Length) != 0) {
+  if (Socket < 0 || bind(Socket, reinterpret_cast<sockaddr*>(&Address), Length) != 0 ||
+      listen(Socket, 8) != 0 ||
+      getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) != 0) {
     throw std::runtime_error("cannot open a listening socket");
   }
-  FPort = ntohs(Address.sin_port);
+  Port = ntohs(Address.sin_port);
+  return Socket;
+}
+
+}  // namespace
+
+TSilentListener::TSilentListener() {
+  FSocket = ListenOnLoopback(FPort);
 }
 
 bool TSilentListener::WasConnected() {
@@ -64,4 +75,37 @@ bool TSilentListener::WasConnected() {
 void TSilentListener::Close() {
   if (FSocket >= 0) close(FSocket);
   FSocket = -1;
+}
+
+TRawServer::TRawServer(std::string Reply) : FReply(std::move(Reply)) {
+  FSocket = ListenOnLoopback(FPort);
+  FThread = std::thread([this] { Serve(); });
+}
+
+TRawServer::~TRawServer() {
+  FStopping = true;
+  FThread.join();
+  close(FSocket);
+}
+
+std::string TRawServer::Url(const std::string& Path) const {
+  return "http://127.0.0.1:" + std::to_string(FPort) + Path;
+}
+
+void TRawServer::Serve() {
+  while (!FStopping) {
+    pollfd Waiting{FSocket, POLLIN, 0};
+    if (poll(&Waiting, 1, 50) <= 0) continue;
+    const int Connection = accept4(FSocket, nullptr, nullptr, SOCK_CLOEXEC);
+    if (Connection < 0) continue;
+    std::string Request;
+    char Buffer[4096];
+    ssize_t Read = 0;
+    while (Request.find("\r\n\r\n") == std::string::npos &&
+           (Read = recv(Connection, Buffer, sizeof Buffer, 0)) > 0) {
+      Request.append(Buffer, static_cast<std::size_t>(Read));
+    }
+    send(Connection, FReply.data(), FReply.size(), MSG_NOSIGNAL);
+    close(Connection);
+  }
 }

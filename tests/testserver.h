@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,4 +65,26 @@ class TSilentListener {
  private:
   int FSocket = -1;
   int FPort = 0;
+};
+
+// A server on 127.0.0.1 that answers every request with the same bytes, sent as they
+// are (status line and headers included), then closes the connection: for replies no
+// well-behaved server library would write.
+class TRawServer {
+ public:
+  explicit TRawServer(std::string Reply);
+  TRawServer(const TRawServer&) = delete;
+  TRawServer& operator=(const TRawServer&) = delete;
+  ~TRawServer();
+
+  std::string Url(const std::string& Path) const;
+
+ private:
+  void Serve();
+
+  const std::string FReply;
+  int FSocket = -1;
+  int FPort = 0;
+  std::atomic<bool> FStopping = false;
+  std::thread FThread;
 };

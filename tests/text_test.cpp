@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <stdexcept>
 
 #include "linelist.h"
 #include "testutil.h"
 #include "textcodec.h"
+#include "textlimit.h"
 
 namespace {
 
@@ -29,6 +33,15 @@ TEST(DecodeText, AlwaysYieldsUtf8) {
       {std::string("<\0T\0>\0", 6), "UTF-16LE", "<T>"},
       {"Caff\xE8", "no-such-charset", "Caff\xC3\xA8"},
       {"Caff\xE8", "utf-8", "Caff\xC3\xA8"},
+      // A byte-order mark names the encoding, whatever is declared.
+      {std::string("\xFF\xFE<\0T\0>\0\xE8\0", 10), "", "<T>\xC3\xA8"},
+      {std::string("\xFE\xFF\0<\0T\0>\xD8\x3D\xDE\x00", 12), "ISO-8859-1", "<T>\xF0\x9F\x98\x80"},
+      {std::string("\xFF\xFE\0\0<\0\0\0\x00\xF6\x01\0", 12), "", "<\xF0\x9F\x98\x80"},
+      {std::string("\0\0\xFE\xFF\0\0\0<\0\x11\0\0", 12), "", "<\xEF\xBF\xBD"},
+      {std::string("\xFF\xFE\x00\xD8<\0\x41", 7), "", "\xEF\xBF\xBD<\xEF\xBF\xBD"},
+      {"\xEF\xBB\xBF"
+       "Caff\xC3\xA8",
+       "ISO-8859-1", "Caff\xC3\xA8"},
   };
   for (const auto& Case : Cases) {
     EXPECT_EQ(DecodeText(Case.Bytes, Case.Charset), Case.Text)
@@ -43,6 +56,32 @@ TEST(DecodeText, ReadsTheCharsetParameter) {
   EXPECT_EQ(CharsetOfContentType("text/plain"), "");
 }
 
+TEST(TextLimit, CutsLongTextsAndFlattensForeignLines) {
+  const std::string Accents = "a" + [] {
+    std::string Marks;
+    for (int I = 0; I < 2000; ++I)
+      Marks += "\xCC\x81";
+    return Marks;
+  }();
+  const struct {
+    std::string Text;
+    std::string Shortened;  // at 3 lines, 8 characters
+    std::string OneLine;    // at 8 characters
+  } Cases[] = {
+      {"short", "short", "short"},
+      {"a\nb\nc", "a\nb\nc", "abc"},
+      {"a\nb\nc\nd", "a\nb\nc\xE2\x80\xA6", "abcd"},
+      {"caff\xC3\xA8 latte", "caff\xC3\xA8 la\xE2\x80\xA6", "caff\xC3\xA8 la\xE2\x80\xA6"},
+      {"tab\there\x1b[0m\xC2\x85", "tab\there\xE2\x80\xA6", "tabhere[\xE2\x80\xA6"},
+      {Accents, Accents.substr(0, 15) + "\xE2\x80\xA6", Accents.substr(0, 15) + "\xE2\x80\xA6"},
+      {"", "", ""},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(Shortened(Case.Text, 3, 8), Case.Shortened) << Case.Text;
+    EXPECT_EQ(OneLine(Case.Text, 8), Case.OneLine) << Case.Text;
+  }
+}
+
 TEST(LineList, SplitsAtEveryLineBreakAndRejoinsWithLineFeeds) {
   TTempDir Dir;
   WriteFile(Dir / "conf", "\xEF\xBB\xBFone\r\ntwo\rthree\n\nfour");
@@ -54,17 +93,39 @@ TEST(LineList, SplitsAtEveryLineBreakAndRejoinsWithLineFeeds) {
   WriteFile(Dir / "latin1", "<AppName>Caff\xE8</AppName>\r\n");
   Lines.LoadFromFile(Dir / "latin1");
   EXPECT_EQ(Lines.Text(), "<AppName>Caff\xC3\xA8</AppName>\n");
+
+  // Saved as "Unicode" by a Windows editor; once read as an empty address.
+  WriteFile(Dir / "utf16", std::string("\xFF\xFE<\0U\0>\0x\0\r\0\n\0", 14));
+  Lines.LoadFromFile(Dir / "utf16");
+  EXPECT_EQ(Lines.Text(), "<U>x\n");
 }
 
-TEST(LineList, AnUnreadableFileIsAnErrorNamingItsPath) {
+TEST(LineList, ReadsOnlyRegularFilesUpToOneMebibyte) {
   TTempDir Dir;
-  for (const std::string& Path : {Dir / "missing.xml", Dir.Path()}) {
+  mkfifo((Dir / "fifo").c_str(), 0600);
+  std::filesystem::create_symlink("/dev/zero", Dir / "zero");
+  WriteFile(Dir / "large", std::string(TLineList::MaxFileSize + 1, '\n'));
+  WriteFile(Dir / "limit", std::string(TLineList::MaxFileSize, '\n'));
+  const struct {
+    const char* Fault;
+    std::string Path;
+    const char* Reason;  // empty when the file is read
+  } Cases[] = {
+      {"no such file", Dir / "missing.xml", "No such file or directory"},
+      {"a folder", Dir.Path(), "it is a folder, not a file"},
+      {"a FIFO: waits for a writer for ever", Dir / "fifo", "not a regular file"},
+      {"a link to a device: reads without end", Dir / "zero", "not a regular file"},
+      {"over the cap: memory in proportion", Dir / "large", "larger than 1 MiB"},
+      {"at the cap", Dir / "limit", ""},
+  };
+  for (const auto& Case : Cases) {
     TLineList Lines;
     try {
-      Lines.LoadFromFile(Path);
-      ADD_FAILURE() << Path;
+      Lines.LoadFromFile(Case.Path);
+      EXPECT_STREQ(Case.Reason, "") << Case.Fault;
+      EXPECT_EQ(Lines.Lines.size(), TLineList::MaxFileSize) << Case.Fault;
     } catch (const std::runtime_error& Error) {
-      EXPECT_NE(std::string(Error.what()).find(Path), std::string::npos) << Error.what();
+      EXPECT_EQ(Error.what(), "Cannot read \"" + Case.Path + "\": " + Case.Reason) << Case.Fault;
     }
   }
 }
