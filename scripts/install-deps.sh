@@ -8,7 +8,7 @@ packages=(
   libgtk2.0-dev libcurl4-openssl-dev libelf-dev binutils binutils-mingw-w64-x86-64
   libgtest-dev libcpp-httplib-dev libx11-dev libxtst-dev
   clang libclang-rt-14-dev valgrind dpkg-dev lintian
-  xvfb xauth openbox xdotool x11-utils imagemagick libgail-common fonts-dejavu-core
+  xvfb xauth openbox xdotool x11-utils imagemagick libgail-common fonts-dejavu-core locales
   "$@"
 )
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs jorvUpdate under valgrind's memcheck on the silent path (the available version is
-# not newer) and on the error path (a 404 reply, the report closed with OK), on a
-# private X server, and fails on any definite leak that is not suppressed as another
-# library's in tests/valgrind.supp.
+# not newer), on the error path (a 404 reply, the report closed with OK) and on the
+# newer path (a link opened from the keyboard, then Escape), on a private X server, and
+# fails on any definite leak that is not suppressed as another library's in
+# tests/valgrind.supp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,12 +18,20 @@ trap 'kill "$server" 2>/dev/null || true; rm -rf "$stage"' EXIT
 for _ in $(seq 100); do [ -s "$stage/port" ] && break; sleep 0.05; done
 port=$(head -n 1 "$stage/port")
 cp build/jorvUpdate "$stage/"
+# A default browser that only notes that it was asked, for the link.
+mkdir -p "$stage/data/applications" "$stage/config"
+printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$stage" >"$stage/browser"
+chmod +x "$stage/browser"
+printf '[Desktop Entry]\nType=Application\nName=No browser\nExec=%s %%u\nMimeType=x-scheme-handler/http;\n' \
+  "$stage/browser" >"$stage/data/applications/nobrowser.desktop"
+printf '[Default Applications]\nx-scheme-handler/http=nobrowser.desktop\n' >"$stage/config/mimeapps.list"
+export XDG_DATA_HOME=$stage/data XDG_CONFIG_HOME=$stage/config DBUS_SESSION_BUS_ADDRESS=disabled:
 
 export stage
-check() {  # name, check address, keys for the error report (none for the silent path)
-  local name=$1 url=$2 keys=$3
-  printf '<AppName>Leak check</AppName><AppVersLocal>1.0.0.10</AppVersLocal><AppUrlChk>%s</AppUrlChk>\n' \
-    "$url" >"$stage/jorvUpdateConfig.xml"
+check() {  # name, installed version, check address, keys for a window (none: the silent path)
+  local name=$1 installed=$2 url=$3 keys=$4
+  printf '<AppName>Leak check</AppName><AppVersLocal>%s</AppVersLocal><CompanyWebsite>www.leak.example</CompanyWebsite><AppUrlChk>%s</AppUrlChk>\n' \
+    "$installed" "$url" >"$stage/jorvUpdateConfig.xml"
   export keys log=$stage/$name.log
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     openbox >/dev/null 2>&1 &
@@ -31,7 +40,7 @@ check() {  # name, check address, keys for the error report (none for the silent
       --log-file="$log" "$stage/jorvUpdate" &
     app=$!
     if [ -n "$keys" ]; then
-      window=$(timeout 120 xdotool search --sync --onlyvisible --name "^jorvUpdate$" | head -n 1)
+      window=$(timeout 120 xdotool search --sync --onlyvisible --name "jorvUpdate$" | head -n 1)
       sleep 1
       xdotool windowactivate --sync "$window" key $keys
     fi
@@ -40,5 +49,7 @@ check() {  # name, check address, keys for the error report (none for the silent
   echo "leak check, $name: $(grep -o 'definitely lost: .*' "$log" || echo 'no leaks')"
 }
 
-check "not newer" "http://127.0.0.1:$port/check" ""
-check "error report" "http://127.0.0.1:$port/missing" "Return"
+check "not newer" 1.0.0.10 "http://127.0.0.1:$port/check" ""
+check "error report" 1.0.0.10 "http://127.0.0.1:$port/missing" "Return"
+check "newer, link" 1.0.0.9 "http://127.0.0.1:$port/check" "Tab Return Escape"
+[ -s "$stage/opened" ] || { echo "leak check, newer, link: the link did not open"; exit 1; }

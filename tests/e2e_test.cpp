@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "buildsettings.h"
 #include "process.h"
@@ -46,10 +49,12 @@ class EndToEnd : public ::testing::Test {
     WriteFile(Dir / "config/mimeapps.list",
               "[Default Applications]\nx-scheme-handler/http=fakebrowser.desktop\n"
               "x-scheme-handler/https=fakebrowser.desktop\n");
-    Server.Server.Get("/check", [this](const httplib::Request&, httplib::Response& Response) {
-      Response.status = ReplyStatus;
-      Response.set_content(ReplyBody, "text/xml");
-    });
+    Server.Server.Get("/check",
+                      [this](const httplib::Request& Request, httplib::Response& Response) {
+                        if (BeforeReply) BeforeReply(Request.method);
+                        Response.status = ReplyStatus;
+                        Response.set_content(ReplyBody, "text/xml");
+                      });
   }
 
   void WriteConfig(const std::string& LocalVersion, const std::string& Url,
@@ -121,9 +126,12 @@ class EndToEnd : public ::testing::Test {
 
   TTempDir Dir;
   std::unique_ptr<TXSession> X;
-  TTestServer Server;
   int ReplyStatus = 200;
   std::string ReplyBody;
+  // Runs on the server's thread before each reply, with the request's method.
+  std::function<void(const std::string&)> BeforeReply;
+  // Last, so that it stops before what its handlers use goes.
+  TTestServer Server;
 };
 
 TEST_F(EndToEnd, NotNewerEndsSilently) {
@@ -224,6 +232,76 @@ TEST_F(EndToEnd, TheKeyboardReachesEveryLinkAndChiudi) {
   ASSERT_NE(X->WaitForWindow(Again->Pid()), 0u) << Again->Errors();
   X->PressKeys({"Escape"});
   EXPECT_EQ(Again->Wait(), 0);
+}
+
+TEST_F(EndToEnd, ALongLinkOpensItsWholeValue) {
+  const std::string WebPage = "https://dl.example/" + std::string(5000, 'a');
+  const auto Program = StartNewer(" " + WebPage + "\r\n");
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+  ClickLink(Client, LappwebpageX, LappwebpageY);
+  EXPECT_EQ(Opened(), std::vector<std::string>{WebPage});
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+// What a package upgrade does while the check runs: the executable's file is replaced.
+TEST_F(EndToEnd, AnUpgradeDuringTheCheckChangesNothing) {
+  std::atomic<bool> Asked = false;
+  std::atomic<bool> Replaced = false;
+  BeforeReply = [&](const std::string& Method) {
+    if (Method != "HEAD") return;
+    Asked = true;
+    WaitUntil([&] { return Replaced.load(); });
+  };
+  for (const char* Available : {"1.0.0.10", "1.0.0.11"}) {
+    std::filesystem::copy_file(JORVUPDATE_PATH, Dir / "app/jorvUpdate",
+                               std::filesystem::copy_options::overwrite_existing);
+    Asked = false;
+    Replaced = false;
+    ReplyBody = Reply(Available, "https://www.inkwell.example/download");
+    WriteConfig("1.0.0.10", Server.Url("/check"));
+    X->WatchMaps();
+    const auto Program = Start();
+    ASSERT_TRUE(WaitUntil([&] { return Asked || !Program->Running(); })) << Program->Errors();
+    WriteFile(Dir / "app/jorvUpdate.new", "#!/bin/sh\n");
+    std::filesystem::rename(Dir / "app/jorvUpdate.new", Dir / "app/jorvUpdate");
+    Replaced = true;
+    if (std::string(Available) == "1.0.0.10") {
+      EXPECT_EQ(Program->Wait(), 0);
+      EXPECT_EQ(Program->Errors(), "");
+      EXPECT_FALSE(X->AnyWindowMapped()) << "no report on the silent path";
+    } else {
+      const Window Client = X->WaitForWindow(Program->Pid());
+      ASSERT_NE(Client, 0u) << Program->Errors();
+      EXPECT_EQ(X->Title(Client), "Inkwell Editor - jorvUpdate") << "not the report";
+      X->Close(Client);
+      EXPECT_EQ(Program->Wait(), 0);
+    }
+  }
+}
+
+// Each reply comes late but within the 30 s a single request may take: the check as a
+// whole is out of time before the second one arrives.
+TEST_F(EndToEnd, HeadAndGetShareOneDeadline) {
+  std::atomic<bool> GetAsked = false;
+  std::atomic<bool> GetAnswered = false;
+  BeforeReply = [&](const std::string& Method) {
+    GetAsked = GetAsked || Method == "GET";
+    std::this_thread::sleep_for(std::chrono::seconds(16));
+    GetAnswered = GetAnswered || Method == "GET";
+  };
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto Program = Start();
+  ASSERT_TRUE(WaitUntil([&] { return GetAsked.load(); }));
+  const Window Report = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Report, 0u) << Program->Errors();
+  EXPECT_EQ(X->Title(Report), "jorvUpdate");
+  EXPECT_FALSE(GetAnswered);
+  X->PressKeys({"Escape"});
+  EXPECT_EQ(Program->Wait(), 0);
+  EXPECT_TRUE(WaitUntil([&] { return GetAnswered.load(); })) << "the handler is done with us";
 }
 
 TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {

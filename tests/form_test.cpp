@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "application.h"
 #include "buildsettings.h"
+#include "exepath.h"
 #include "gobjectptr.h"
 #include "mainhttcptest.h"
 #include "process.h"
@@ -43,7 +45,7 @@ class MainFormTest : public ::testing::Test {
   // In the staged copy: builds the window and runs its creation step.
   void SetUp() override {
     if (!IsStagedCopy()) return;
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+    ASSERT_TRUE(Application.Initialize());
     Form = std::make_unique<TMainForm>();
     GList* Toplevels = gtk_window_list_toplevels();
     for (GList* Item = Toplevels; Item; Item = Item->next) {
@@ -61,7 +63,7 @@ class MainFormTest : public ::testing::Test {
   // checks that it passed.
   void RunStaged(const std::string& Config,
                  const std::vector<std::pair<std::string, std::string>>& Files = {},
-                 const std::string& Gtkrc = "") {
+                 const std::string& Gtkrc = "", const std::vector<std::string>& Environment = {}) {
     TTempDir Dir;
     const TXSession X(Dir.Path());
     std::filesystem::copy_file("/proc/self/exe", Dir / "form_tests");
@@ -70,12 +72,14 @@ class MainFormTest : public ::testing::Test {
     for (const auto& [Name, Contents] : Files)
       WriteFile(Dir / Name, Contents);
     const ::testing::TestInfo* Current = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::vector<std::string> CopyEnvironment = {
+        std::string(StagedCopyVariable) + "=1", "DISPLAY=" + X.DisplayName(),
+        "GTK2_RC_FILES=" + (Dir / "gtkrc"), "GTK_MODULES=gail",
+        "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS};
+    CopyEnvironment.insert(CopyEnvironment.end(), Environment.begin(), Environment.end());
     TProcess Copy({Dir / "form_tests", std::string("--gtest_filter=") + Current->test_suite_name() +
                                            "." + Current->name()},
-                  {std::string(StagedCopyVariable) + "=1", "DISPLAY=" + X.DisplayName(),
-                   "GTK2_RC_FILES=" + (Dir / "gtkrc"), "GTK_MODULES=gail",
-                   "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS},
-                  Dir / "copy");
+                  CopyEnvironment, Dir / "copy");
     EXPECT_EQ(Copy.Wait(), 0) << Copy.Output() << Copy.Errors();
   }
 
@@ -177,6 +181,72 @@ TEST_F(MainFormTest, AFailedCheckKeepsTheLabelsItFilled) {
   EXPECT_EQ(Text("ljorvupdate"), "jorvUpdate");
   EXPECT_EQ(MemoText("MemoStatus"), "ultima risposta: 404");
   EXPECT_EQ(PictureSize(), (std::pair{40, 40})) << "the built-in icon, scaled to fit";
+}
+
+TEST_F(MainFormTest, HostileValuesReachTheLabelsBounded) {
+  if (!IsStagedCopy()) {
+    // Laid out whole, such a reply kept the window from appearing for half a minute.
+    std::string WebPage = "http://x.example/";
+    for (int I = 0; I < 100'000; ++I)
+      WebPage += "a\n";
+    Server.Server.Get("/check", [WebPage](const httplib::Request&, httplib::Response& Response) {
+      Response.set_content(
+          "<AppVersAvailable>1.0.0.11</AppVersAvailable><AppWebPage>" + WebPage + "</AppWebPage>",
+          "text/xml");
+    });
+    std::string Accents = "<AppName>a";
+    for (int I = 0; I < 100'000; ++I)
+      Accents += "\xCC\x81";
+    RunStaged(Accents + "</AppName>" + Config(Server.Url("/check")));
+    return;
+  }
+  Form->FormCreate();
+  EXPECT_TRUE(Form->Visible());
+  const std::string WebPage = Text("Lappwebpage");
+  EXPECT_EQ(std::count(WebPage.begin(), WebPage.end(), '\n'), 63);
+  EXPECT_EQ(WebPage.substr(WebPage.size() - 4), "a\xE2\x80\xA6");
+  EXPECT_EQ(g_utf8_strlen(Text("Lappname").c_str(), -1), 1001);
+  EXPECT_GT(MemoText("MemoHTML").size(), 200'000u) << "the reply itself is kept whole";
+}
+
+TEST_F(MainFormTest, PicturesAreBoundedByTheirHeader) {
+  if (!IsStagedCopy()) {
+    // A bitmap's header claiming 20000x20000 pixels: decoded, it would take 1.2 GB.
+    std::string Huge = "BM";
+    for (std::uint32_t Field : {0u, 0u, 54u, 40u, 20'000u, 20'000u})
+      Huge.append(reinterpret_cast<const char*>(&Field), 4);
+    Huge += std::string("\x01\0\x18\0", 4) + std::string(24, '\0');
+    RunStaged(Config(Server.Url("/check"), "huge.bmp"),
+              {{"huge.bmp", Huge + std::string(4096, '\x7f')}});
+    return;
+  }
+  try {
+    Form->FormCreate();
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_STREQ(Error.what(), ("Cannot load the picture: \"" + ExecutableDir() +
+                                "huge.bmp\" is 20000x20000 pixels, larger than 1024x1024")
+                                   .c_str());
+  }
+}
+
+TEST_F(MainFormTest, ReasonsAreInEnglishUnderAnyLocale) {
+  if (!IsStagedCopy()) {
+    TTempDir Locales;
+    RunTool({"localedef", "-i", "it_IT", "-f", "UTF-8", Locales / "it_IT.UTF-8"});
+    RunStaged(Config(Server.Url("/check"), "broken.png"), {{"broken.png", "not a picture"}}, "",
+              {"LOCPATH=" + Locales.Path(), "LANG=it_IT.UTF-8", "LANGUAGE=it"});
+    return;
+  }
+  ASSERT_STREQ(setlocale(LC_CTYPE, nullptr), "it_IT.UTF-8");
+  try {
+    Form->FormCreate();
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& Error) {
+    EXPECT_NE(std::string(Error.what()).find("Fatal error reading PNG image file"),
+              std::string::npos)
+        << Error.what();
+  }
 }
 
 // The design's texts and the widths they had in the font it was drawn with.
