@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   try {
     const TResourceList Resources = ParseResourceStream(Data, Size);
     std::size_t Total = 0;
-    for (const TResource& Resource : Resources) Total += Resource.Data.size();
+    for (const TResource& Resource : Resources)
+      Total += Resource.Data.size();
     if (Total > Size) std::abort();
     FindFileVersion(Resources);
     IconFile(Resources, u"MAINICON");

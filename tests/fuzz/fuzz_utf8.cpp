@@ -1,5 +1,6 @@
 // Turning a document's bytes into text: whatever the bytes and the declared charset,
-// every byte handed on is valid UTF-8 without NUL.
+// every byte handed on is valid UTF-8 without NUL, and so is any part of it cut to fit
+// a label or a line.
 #include <glib.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "textcodec.h"
+#include "textlimit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   // The first line is a Content-Type value, the rest the document.
@@ -16,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::string Body = Newline == std::string::npos ? "" : Input.substr(Newline + 1);
 
   const std::string Text = DecodeText(Body, Charset);
-  if (!g_utf8_validate(Text.data(), static_cast<gssize>(Text.size()), nullptr)) std::abort();
+  for (const std::string& Shown : {Text, Shortened(Text, 3, 8), OneLine(Text, 8)}) {
+    if (!g_utf8_validate(Shown.data(), static_cast<gssize>(Shown.size()), nullptr)) std::abort();
+  }
+  if (g_utf8_strlen(OneLine(Text, 8).c_str(), -1) > 9) std::abort();
   return 0;
 }
