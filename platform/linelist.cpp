@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <stdexcept>
 
 #include "filedescriptor.h"
@@ -30,17 +30,21 @@ std::string ReadRegularFile(const std::string& Path, std::size_t MaxSize) {
   const std::string TooLarge = "larger than " + std::to_string(MaxSize >> 20) + " MiB";
   if (static_cast<std::uint64_t>(Status.st_size) > MaxSize) ThrowReadError(Path, TooLarge);
 
-  // The file may grow while it is read: one byte past the cap tells.
-  std::string Contents(MaxSize + 1, '\0');
+  // The file may grow while it is read: reading one byte past its size, then past the
+  // cap, tells.
+  std::string Contents(static_cast<std::size_t>(Status.st_size) + 1, '\0');
   std::size_t Length = 0;
-  while (Length < Contents.size()) {
+  for (;;) {
+    if (Length == Contents.size()) {
+      if (Length > MaxSize) ThrowReadError(Path, TooLarge);
+      Contents.resize(MaxSize + 1);
+    }
     const ssize_t Read = read(File.Get(), Contents.data() + Length, Contents.size() - Length);
     if (Read < 0 && errno == EINTR) continue;
     if (Read < 0) ThrowReadError(Path, ErrnoText(errno));
     if (Read == 0) break;
     Length += static_cast<std::size_t>(Read);
   }
-  if (Length > MaxSize) ThrowReadError(Path, TooLarge);
   Contents.resize(Length);
   return Contents;
 }
