@@ -55,6 +55,8 @@ GdkPixbuf* TApplication::Icon() {
 }
 
 void TApplication::ShowException(const std::exception& Error) {
+  // For the desktop session's log, which keeps what the user's report said.
+  std::fprintf(stderr, "%s: %s\n", Title.c_str(), ErrorLogText(Error.what()).c_str());
   const TToplevelPtr Dialog(gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                                                    GTK_BUTTONS_NONE, "%s",
                                                    ErrorReportText(Error.what()).c_str()));

@@ -13,3 +13,8 @@ std::string ErrorReportText(const std::string& Message) {
   return Sentence +
          "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
 }
+
+std::string ErrorLogText(const std::string& Message) {
+  const TGCharPtr Valid(g_utf8_make_valid(Message.data(), static_cast<gssize>(Message.size())));
+  return OneLine(Valid.get(), 1000);
+}

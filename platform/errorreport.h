@@ -4,3 +4,6 @@
 
 // The text of the default error report for an exception's message.
 std::string ErrorReportText(const std::string& Message);
+// The same message as one line for a log or a terminal: valid UTF-8, without control
+// characters, at most 1,000 characters.
+std::string ErrorLogText(const std::string& Message);

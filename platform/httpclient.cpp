@@ -14,9 +14,10 @@ struct TCurlFree {
   void operator()(char* Text) const { curl_free(Text); }
 };
 
-// How an address appears in messages: one short line, the password replaced by "***".
-// It works on the text alone, so that even an address that does not parse keeps its
-// password hidden.
+}  // namespace
+
+// On the text alone, so that even an address that does not parse keeps its password
+// hidden.
 std::string ShownAddress(const std::string& Url) {
   std::string Shown = Url;
   const std::size_t SchemeEnd = Shown.find("://");
@@ -30,8 +31,6 @@ std::string ShownAddress(const std::string& Url) {
   }
   return OneLine(DecodeText(Shown), 200);
 }
-
-}  // namespace
 
 THttpClient::THttpClient() : FHandle(curl_easy_init()) {
   if (!FHandle) throw std::runtime_error("Cannot create an HTTP client");

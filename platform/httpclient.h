@@ -74,3 +74,7 @@ class THttpClient {
   bool FTooLarge = false;
   long FResponseCode = 0;
 };
+
+// How an address appears in messages: one line of at most 200 characters, with a
+// password replaced by "***".
+std::string ShownAddress(const std::string& Url);

@@ -1,9 +1,15 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <exception>
 
 #include "application.h"
+#include "checkcommand.h"
+#include "commandline.h"
+#include "errorreport.h"
+#include "getvers.h"
 #include "mainhttcptest.h"
+#include "updatecheck.h"
 
 namespace {
 
@@ -17,12 +23,34 @@ struct TCurlGlobal {
 
 }  // namespace
 
-int main() {
+int main(int Argc, char** Argv) {
+  TCommandLine Options;
+  try {
+    Options = ParseCommandLine(Argc, Argv);
+  } catch (const TUsageError& Error) {
+    std::fprintf(stderr, "jorvUpdate: %s; see \"jorvUpdate --help\"\n",
+                 ErrorLogText(Error.what()).c_str());
+    return 2;
+  }
+  if (Options.Version) {
+    try {
+      std::string OwnPath;
+      std::printf("jorvUpdate %s\n", GetVersion(OwnPath).c_str());
+      return 0;
+    } catch (const std::exception& Error) {
+      std::fprintf(stderr, "jorvUpdate: %s\n", ErrorLogText(Error.what()).c_str());
+      return 1;
+    }
+  }
+  if (!Options.ConfigFile.empty()) ChooseConfigurationFile(Options.ConfigFile);
+
   const TCurlGlobal Curl;
   if (!Curl.Ready) {
     std::fputs("jorvUpdate: cannot initialise libcurl\n", stderr);
     return 1;
   }
+  if (Options.Check) return RunCheckCommand();
+
   Application.Title = "jorvUpdate";
   if (!Application.Initialize()) return 1;
   Application.CreateForm(MainForm);

@@ -3,17 +3,13 @@
 #include "application.h"
 #include "browser.h"
 #include "buildsettings.h"
-#include "exepath.h"
 #include "getvers.h"
 #include "getvers_lin.h"
+#include "updatecheck.h"
 
 TMainForm* MainForm = nullptr;
-std::unique_ptr<TLineList> Conf;
 
 namespace {
-
-const char* const ConfigFileName = "jorvUpdateConfig.xml";
-constexpr long CheckTimeLimitMs = 30'000;
 
 template <void (TMainForm::*Method)()>
 void OnClick(GtkWidget*, gpointer Form) {
@@ -86,30 +82,21 @@ void TMainForm::Button1Click() {
 }
 
 void TMainForm::ButtonSendRequestClick() {
-  const std::string Dir = ExecutableDir();
-  Conf = std::make_unique<TLineList>();
-  Conf->LoadFromFile(Dir + ConfigFileName);
-  const std::string ConfText = Conf->Text();
-
-  // The tag is appended unchanged, so even "/name" stays inside the executable's folder.
-  const std::string IconPath = Dir + GetValueFromTag("AppIcon", ConfText);
+  LoadConfiguration();
+  const std::string IconPath = ConfiguredIconPath();
   if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
     SetPicture(Image1, LoadPicture(IconPath, Image1).get());
   }
 
-  const std::string LocalAppVers = GetValueFromTag("AppVersLocal", ConfText);
-  SetText(Lappname, GetValueFromTag("AppName", ConfText));
-  SetText(Lappdesc, GetValueFromTag("AppDesc", ConfText));
+  const std::string LocalAppVers = ConfigurationValue("AppVersLocal");
+  SetText(Lappname, ConfigurationValue("AppName"));
+  SetText(Lappdesc, ConfigurationValue("AppDesc"));
   SetText(Lappvers, "Versione in uso: " + LocalAppVers);
-  SetText(Label7, GetValueFromTag("CompanyName", ConfText));
-  SetText(Label8, GetValueFromTag("CompanyWebsite", ConfText));
+  SetText(Label7, ConfigurationValue("CompanyName"));
+  SetText(Label8, ConfigurationValue("CompanyWebsite"));
   SetCaption(Text(Lappname) + " - jorvUpdate");
 
-  // One deadline for both requests: a server that trickles its replies cannot hold the
-  // start-up longer than that.
-  IdHTTP1.LimitTotalTime(CheckTimeLimitMs);
-  IdHTTP1.Head(GetValueFromTag("AppUrlChk", ConfText));
-  SetMemoText(MemoHTML, IdHTTP1.Get(GetValueFromTag("AppUrlChk", ConfText)));
+  SetMemoText(MemoHTML, FetchCheckReply(IdHTTP1));
 
   const std::string RemoteAppVers = GetValueFromTag("AppVersAvailable", MemoText(MemoHTML));
   SetText(Lappversavail, "Nuova versione: " + RemoteAppVers);
@@ -141,7 +128,7 @@ void TMainForm::LappwebpageClick() {
 
 void TMainForm::Label8Click() {
   // The configuration's value itself: the label may show it cut short.
-  OpenURL(GetValueFromTag("CompanyWebsite", Conf->Text()));
+  OpenURL(ConfigurationValue("CompanyWebsite"));
 }
 
 void TMainForm::Label5Click() {

@@ -5,12 +5,10 @@
 
 #include <gtk/gtk.h>
 
-#include <memory>
 #include <string>
 
 #include "form.h"
 #include "httpclient.h"
-#include "linelist.h"
 
 class TMainForm : public TForm {
  public:
@@ -57,5 +55,3 @@ class TMainForm : public TForm {
 
 // The one window, owned by the application until its event loop ends.
 extern TMainForm* MainForm;
-// The configuration file's lines, kept from the check until the process ends.
-extern std::unique_ptr<TLineList> Conf;

@@ -58,7 +58,8 @@ class EndToEnd : public ::testing::Test {
   }
 
   void WriteConfig(const std::string& LocalVersion, const std::string& Url,
-                   const std::string& Icon = "") {
+                   const std::string& Icon = "",
+                   const std::string& File = "app/jorvUpdateConfig.xml") {
     const std::string Config =
         "<AppName>Inkwell Editor</AppName>\n<AppDesc>Editor</AppDesc>\n"
         "<AppIcon>" +
@@ -71,10 +72,12 @@ class EndToEnd : public ::testing::Test {
         "<CompanyWebsite>www.inkwell.example</CompanyWebsite>\n"
         "<AppUrlChk>" +
         Url + "</AppUrlChk>\n";
-    WriteFile(Dir / "app/jorvUpdateConfig.xml", Config);
+    WriteFile(Dir / File, Config);
   }
 
-  std::unique_ptr<TProcess> Start(const std::vector<std::string>& Extra = {}) {
+  // Arguments follow the program's path; Extra changes the environment ("NAME" unsets).
+  std::unique_ptr<TProcess> Start(const std::vector<std::string>& Arguments = {},
+                                  const std::vector<std::string>& Extra = {}) {
     std::vector<std::string> Environment = {
         "DISPLAY=" + X->DisplayName(),
         "HOME=" + Dir.Path(),
@@ -85,8 +88,9 @@ class EndToEnd : public ::testing::Test {
         "DBUS_SESSION_BUS_ADDRESS=disabled:"};
     Environment.insert(Environment.end(), Extra.begin(), Extra.end());
     // Started from another folder: the configuration must be found beside the executable.
-    return std::make_unique<TProcess>(std::vector<std::string>{Dir / "app/jorvUpdate"}, Environment,
-                                      Dir / "run");
+    std::vector<std::string> Argv = {Dir / "app/jorvUpdate"};
+    Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
+    return std::make_unique<TProcess>(Argv, Environment, Dir / "run");
   }
 
   // Starts the program on a reply that offers 1.0.0.11 against the installed 1.0.0.10.
@@ -350,11 +354,101 @@ TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
 
 TEST_F(EndToEnd, WithoutADisplayItSaysSoAndFails) {
   WriteConfig("1.0.0.10", Server.Url("/check"));
-  const auto Program = Start({"DISPLAY"});
+  const auto Program = Start({}, {"DISPLAY"});
   EXPECT_NE(Program->Wait(), 0);
   const std::string Errors = Program->Errors();
   EXPECT_NE(Errors.find("display"), std::string::npos) << Errors;
   EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
+}
+
+// Without a display: what a maker or a script sees of each option.
+TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  std::filesystem::create_directories(Dir / "elsewhere");
+  WriteConfig("1.0.0.11", Server.Url("/check"), "", "elsewhere/other.xml");
+  const std::string Other = Dir / "elsewhere/other.xml";
+  const struct {
+    std::vector<std::string> Arguments;
+    const char* Installed;  // beside the executable
+    const char* Path;       // of the check address
+    int Exit;
+    std::vector<std::string> Output;  // texts it must print; for --version all it prints
+    std::string Errors;               // a part of the one line, or empty
+  } Cases[] = {
+      {{"--version"}, "1.0.0.10", "/check", 0, {"jorvUpdate 1.0.0.10"}, ""},
+      {{"--help"}, "1.0.0.10", "/check", 0, {"  --check", "  --config=FILE", "Exit status:"}, ""},
+      {{"--check"},
+       "1.0.0.10",
+       "/check",
+       100,
+       {"Installed version: 1.0.0.10", "HEAD:              status 200",
+        "GET:               status 200", "Available version: 1.0.0.11",
+        "Download page:     https://www.inkwell.example/download"},
+       ""},
+      {{"--check"}, "1.0.0.11", "/check", 0, {"Available version: 1.0.0.11"}, ""},
+      {{"--check"},
+       "1.0.0.10",
+       "/missing",
+       1,
+       {"HEAD:              status 404"},
+       "jorvUpdate: HTTP/1.1 404 Not Found"},
+      {{"--check", "--config", Other},
+       "1.0.0.10",
+       "/missing",
+       0,
+       {"Configuration:     " + Other, "Installed version: 1.0.0.11"},
+       ""},
+      {{"--bogus"}, "1.0.0.10", "/check", 2, {}, "--bogus"},
+      {{"--config"}, "1.0.0.10", "/check", 2, {}, "--config"},
+      {{"--check", "extra"}, "1.0.0.10", "/check", 2, {}, "\"extra\""},
+  };
+  for (const auto& Case : Cases) {
+    const std::string What = Case.Arguments[0] + " " + Case.Installed + " " + Case.Path;
+    WriteConfig(Case.Installed, Server.Url(Case.Path));
+    const auto Program = Start(Case.Arguments, {"DISPLAY"});
+    EXPECT_EQ(Program->Wait(), Case.Exit) << What << ": " << Program->Errors();
+    const std::string Output = Program->Output();
+    for (const std::string& Line : Case.Output)
+      EXPECT_NE(Output.find(Line), std::string::npos) << What << ": " << Output;
+    if (Case.Arguments[0] == "--version") {
+      EXPECT_EQ(Output, Case.Output[0] + "\n");
+    }
+    const std::string Errors = Program->Errors();
+    if (Case.Errors.empty()) {
+      EXPECT_EQ(Errors, "") << What;
+    } else {
+      EXPECT_EQ(Errors.rfind("jorvUpdate: ", 0), 0u) << What << ": " << Errors;
+      EXPECT_NE(Errors.find(Case.Errors), std::string::npos) << What << ": " << Errors;
+      EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << What << ": " << Errors;
+    }
+    if (Case.Exit == 2) {
+      EXPECT_NE(Errors.find("--help"), std::string::npos) << What;
+    }
+  }
+}
+
+// With a display: GTK's own options, --config with its icon, and the report's line.
+TEST_F(EndToEnd, TheWindowRunTakesGtkOptionsAndLogsItsReport) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto OnDisplay = Start({"--display", X->DisplayName()}, {"DISPLAY"});
+  const Window Client = X->WaitForWindow(OnDisplay->Pid());
+  ASSERT_NE(Client, 0u) << OnDisplay->Errors();
+  X->Close(Client);
+  EXPECT_EQ(OnDisplay->Wait(), 0);
+  EXPECT_EQ(OnDisplay->Errors(), "");
+
+  std::filesystem::create_directories(Dir / "elsewhere");
+  WriteFile(Dir / "elsewhere/broken.png", "not a picture");
+  WriteConfig("1.0.0.10", Server.Url("/check"), "broken.png", "elsewhere/other.xml");
+  const auto Configured = Start({"--config=" + (Dir / "elsewhere/other.xml")});
+  const Window Report = X->WaitForWindow(Configured->Pid());
+  ASSERT_NE(Report, 0u) << Configured->Errors();
+  X->PressKeys({"Return"});
+  EXPECT_EQ(Configured->Wait(), 0);
+  EXPECT_EQ(Configured->Errors(),
+            "jorvUpdate: Cannot load the picture: Fatal error reading PNG "
+            "image file: Not a PNG file\n");
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "commandline.h"
+
+#include <gtk/gtk.h>
+
+#include <clocale>
+
+#include "gobjectptr.h"
+
+namespace {
+
+struct TOptionContextFree {
+  void operator()(GOptionContext* Context) const { g_option_context_free(Context); }
+};
+
+const char* const Summary =
+    "Asks the maker's server whether a newer version of one installed application is\n"
+    "published, and shows a small window when one is; otherwise ends silently.";
+
+const char* const Description =
+    "The configuration is jorvUpdateConfig.xml beside the executable, unless --config\n"
+    "names another file; the AppIcon it names is then taken from that file's folder.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the check ended: no newer version, the window closed, or the error\n"
+    "       report dismissed (its message also goes to stderr)\n"
+    "  1    no X display could be opened\n"
+    "  2    a usage error\n"
+    "With --check: 0 when no newer version is available, 100 when one is, and 1\n"
+    "when the check fails, with the reason on stderr.\n";
+
+}  // namespace
+
+TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
+  // GLib's own texts (the help, its errors) would come in the locale's language; every
+  // other message of this program is English. GTK must not set the locale again.
+  gtk_disable_setlocale();
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_MESSAGES, "C");
+
+  TCommandLine Options;
+  gboolean Check = FALSE;
+  gboolean Version = FALSE;
+  gchar* ConfigFile = nullptr;
+  const GOptionEntry Entries[] = {
+      {"check", 0, 0, G_OPTION_ARG_NONE, &Check,
+       "Check without a window and print a report; exit with 0, 100 or 1", nullptr},
+      {"config", 0, 0, G_OPTION_ARG_FILENAME, &ConfigFile,
+       "Read the configuration from FILE, not from beside the executable", "FILE"},
+      {"version", 0, 0, G_OPTION_ARG_NONE, &Version, "Print the version and exit", nullptr},
+      {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
+  };
+  const std::unique_ptr<GOptionContext, TOptionContextFree> Context(g_option_context_new(nullptr));
+  g_option_context_set_summary(Context.get(), Summary);
+  g_option_context_set_description(Context.get(), Description);
+  g_option_context_add_main_entries(Context.get(), Entries, nullptr);
+  g_option_context_add_group(Context.get(), gtk_get_option_group(FALSE));
+  GError* Error = nullptr;
+  const bool Parsed = g_option_context_parse(Context.get(), &Argc, &Argv, &Error);
+  const TErrorPtr ErrorHolder(Error);
+  const TGCharPtr ConfigHolder(ConfigFile);
+  if (!Parsed) throw TUsageError(Error->message);
+  if (Argc > 1) throw TUsageError(std::string("Unexpected argument \"") + Argv[1] + "\"");
+  Options.Check = Check;
+  Options.Version = Version;
+  if (ConfigFile) Options.ConfigFile = ConfigFile;
+  return Options;
+}

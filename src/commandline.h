@@ -1,0 +1,25 @@
+#pragma once
+
+// The command line: our own options, and GTK's standard ones (--display and the like),
+// which are kept for the toolkit's initialisation.
+
+#include <stdexcept>
+#include <string>
+
+struct TCommandLine {
+  bool Check = false;
+  bool Version = false;
+  // Empty for jorvUpdateConfig.xml beside the executable.
+  std::string ConfigFile;
+};
+
+// An unknown option, an option without its argument, or an argument the program takes
+// none of.
+class TUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Needs no display. --help prints the usage on stdout and ends the process with status
+// 0. Throws TUsageError.
+TCommandLine ParseCommandLine(int& Argc, char**& Argv);

@@ -1,0 +1,48 @@
+#include "updatecheck.h"
+
+#include <filesystem>
+
+#include "exepath.h"
+#include "mainhttcptest.h"
+
+std::unique_ptr<TLineList> Conf;
+
+namespace {
+
+const char* const ConfigFileName = "jorvUpdateConfig.xml";
+// One deadline for both requests: a server that trickles its replies cannot hold the
+// start-up longer than that.
+constexpr long CheckTimeLimitMs = 30'000;
+
+std::string ChosenConfigurationFile;
+
+}  // namespace
+
+void ChooseConfigurationFile(const std::string& Path) {
+  ChosenConfigurationFile = std::filesystem::absolute(Path).string();
+}
+
+std::string ConfigurationPath() {
+  return ChosenConfigurationFile.empty() ? ExecutableDir() + ConfigFileName
+                                         : ChosenConfigurationFile;
+}
+
+void LoadConfiguration() {
+  Conf = std::make_unique<TLineList>();
+  Conf->LoadFromFile(ConfigurationPath());
+}
+
+std::string ConfigurationValue(const std::string& Tag) {
+  return TMainForm::GetValueFromTag(Tag, Conf->Text());
+}
+
+std::string ConfiguredIconPath() {
+  const std::string Path = ConfigurationPath();
+  return Path.substr(0, Path.rfind('/') + 1) + ConfigurationValue("AppIcon");
+}
+
+std::string FetchCheckReply(THttpClient& Client) {
+  Client.LimitTotalTime(CheckTimeLimitMs);
+  Client.Head(ConfigurationValue("AppUrlChk"));
+  return Client.Get(ConfigurationValue("AppUrlChk"));
+}
