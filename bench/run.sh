@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-30}
 
-scripts/install-deps.sh hyperfine time curl
+scripts/install-deps.sh demo hyperfine time curl
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJORV_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" -- --no-print-directory >/dev/null
 out=$PWD/build/bench

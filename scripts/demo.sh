@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh demo
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJORV_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" -- --no-print-directory >/dev/null
 
@@ -32,6 +32,12 @@ cat >"$stage/jorvUpdateConfig.xml" <<CONF
 CONF
 
 echo "Demo: Inkwell Editor 2.0.3.0 is installed, the server at 127.0.0.1:$port publishes 2.1.0.0."
+echo
+echo "What a maker sees of it with jorvUpdate --check:"
+status=0
+"$stage/jorvUpdate" --check | sed 's/^/  /' || status=$?
+echo "  (exit status $status)"
+echo
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "Close the window or press Chiudi to end."
   "$stage/jorvUpdate"

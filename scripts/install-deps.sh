@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the demo and the tests need, and any named as
-# arguments; does nothing when all are present.
+# Installs the Debian packages a task needs and any named after it; does nothing when all
+# are present. "demo": build jorvUpdate and show its window. "test": also everything the
+# tests, the leak check, the fuzzers and the package need.
 set -euo pipefail
 
-packages=(
-  g++ cmake make pkg-config ca-certificates openssl
+demo=(
+  g++ cmake make pkg-config ca-certificates
   libgtk2.0-dev libcurl4-openssl-dev libelf-dev binutils binutils-mingw-w64-x86-64
-  libgtest-dev libcpp-httplib-dev libx11-dev libxtst-dev
-  clang libclang-rt-14-dev valgrind dpkg-dev lintian
-  xvfb xauth openbox xdotool x11-utils imagemagick libgail-common fonts-dejavu-core locales
-  "$@"
+  libcpp-httplib-dev xvfb xauth openbox xdotool x11-utils imagemagick fonts-dejavu-core
 )
+test=(
+  "${demo[@]}" openssl libgtest-dev libx11-dev libxtst-dev libgail-common locales
+  clang libclang-rt-14-dev valgrind dpkg-dev lintian
+)
+case "${1:-}" in
+  demo) packages=("${demo[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  *) echo "usage: $0 demo|test [PACKAGE...]" >&2; exit 2 ;;
+esac
+shift
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh test
 scripts/leakcheck.sh
 scripts/fuzz.sh 3
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DJORV_SANITIZE=ON >/dev/null

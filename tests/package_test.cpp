@@ -1,6 +1,6 @@
 // Checks the Debian package that scripts/package.sh builds (the PackageBuilds test runs
 // it first): unpacked into a temporary root, it holds a working jorvUpdate and its
-// documentation, and lintian finds no error in it.
+// documentation, and lintian finds no error in it and no missing hardening.
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -50,7 +50,10 @@ TEST(Package, DeclaresItsLibrariesAndPassesLintian) {
     EXPECT_NE(Depends.find(Library), std::string::npos) << Depends;
   }
   const TGCharPtr Lintian(g_find_program_in_path("lintian"));
-  if (Lintian) RunTool({Lintian.get(), "--fail-on", "error", Package});
+  ASSERT_TRUE(Lintian) << "lintian is not installed";
+  // With informational tags, where the missing hardening flags show.
+  const std::string Tags = RunTool({Lintian.get(), "-I", "--fail-on", "error", Package});
+  EXPECT_EQ(Tags.find("hardening-"), std::string::npos) << Tags;
 }
 
 }  // namespace
