@@ -11,7 +11,7 @@
 #include <string>
 
 #include "form.h"
-#include "gobjectptr.h"
+#include "gtkptr.h"
 #include "resreader.h"
 
 class TApplication {
@@ -23,8 +23,9 @@ class TApplication {
   // Starts the toolkit. Without a display, writes one line to stderr and returns false.
   bool Initialize();
 
-  // Creates the main window, which the application then owns, and runs its creation
-  // handler; an exception from either goes to the error report.
+  // Creates the main window, which the application then owns and which ends it when
+  // closed, and runs its creation handler; an exception from either goes to the error
+  // report.
   template <typename T>
   void CreateForm(T*& Reference);
 
@@ -61,6 +62,7 @@ void TApplication::CreateForm(T*& Reference) {
   Guard([&] {
     gtk_window_set_default_icon(Icon());
     auto Form = std::make_unique<T>();
+    Form->OnClose = [this] { Terminate(); };
     Reference = Form.get();
     FMainForm = std::move(Form);
     Reference->FormCreate();

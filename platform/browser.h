@@ -2,13 +2,7 @@
 
 #include <string>
 
-// The address the browser is given for a link's text, once blanks (space, tab, CR, LF)
-// around it are trimmed: http and https addresses as they are, a text without a scheme
-// (a bare host name, or "//host/path") as an http address, and for anything else
-// ("file:", "javascript:", other schemes, control characters inside, an empty text) an
-// empty text.
-std::string BrowserAddress(const std::string& Text);
-
-// Opens the address in the desktop's default browser through GIO, never a shell.
-// A refused address opens nothing; a failure to open is ignored.
+// Opens the address BrowserAddress gives for Text in the desktop's default browser,
+// through GIO, never a shell. A refused address opens nothing; a failure to open is
+// ignored.
 void OpenURL(const std::string& Text);

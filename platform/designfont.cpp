@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gobjectptr.h"
+#include "gtkptr.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtk/gtk.h>
 
-#include "gobjectptr.h"
+#include "gtkptr.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "application.h"
 #include "linkbox.h"
 #include "textlimit.h"
 
@@ -56,8 +55,14 @@ void SetDialogFrame(GtkWidget* Window, gpointer) {
                              GdkWMDecoration(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
 }
 
-gboolean CloseMainWindow(GtkWidget*, GdkEvent*, gpointer) {
-  Application.Terminate();
+// The window stays until its owner destroys it; what closing means is the owner's.
+gboolean CloseWindow(GtkWidget* Window, GdkEvent*, gpointer Form) noexcept {
+  const std::function<void()>& OnClose = static_cast<TForm*>(Form)->OnClose;
+  if (OnClose) {
+    OnClose();
+  } else {
+    gtk_widget_hide(Window);
+  }
   return TRUE;
 }
 
@@ -96,14 +101,13 @@ void ConnectHandler(GtkBuilder*, GObject* Object, const gchar* Signal, const gch
 
 }  // namespace
 
-TForm::TForm(const TResourceId& DesignName, const char* WindowName,
+TForm::TForm(const TResourceList& Resources, const TResourceId& DesignName, const char* WindowName,
              std::initializer_list<THandler> Handlers,
              std::initializer_list<TDesignText> DesignTexts)
     : FBuilder(gtk_builder_new()) {
   // The builder finds the types of our own controls only once they are registered.
   LinkBoxType();
-  const TResource* Design =
-      FindResource(Application.Resources(), std::uint16_t{rtRcData}, DesignName);
+  const TResource* Design = FindResource(Resources, std::uint16_t{rtRcData}, DesignName);
   if (!Design) throw std::runtime_error("The window's design is missing from the resources");
   GError* Error = nullptr;
   const bool Built = gtk_builder_add_from_string(
@@ -119,7 +123,7 @@ TForm::TForm(const TResourceId& DesignName, const char* WindowName,
     throw std::runtime_error("The window's design names an unknown handler: " +
                              Connection.Unknown.front());
   }
-  g_signal_connect(FWindow.get(), "delete-event", G_CALLBACK(CloseMainWindow), nullptr);
+  g_signal_connect(FWindow.get(), "delete-event", G_CALLBACK(CloseWindow), this);
   for (const TDesignText& Text : DesignTexts)
     FDesignFont.Add(Control(Text.Control), Text.Width);
 }

@@ -4,11 +4,12 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
 #include "designfont.h"
-#include "gobjectptr.h"
+#include "gtkptr.h"
 #include "resreader.h"
 
 class TForm {
@@ -35,16 +36,18 @@ class TForm {
 
   // The first time, also chooses the font the window's texts are drawn in.
   void Show();
+  // Runs when the user closes the window; without it, closing hides the window.
+  std::function<void()> OnClose;
   bool Visible() const { return gtk_widget_get_visible(FWindow.get()); }
 
   // A control of the design; throws when the design has none of that name.
   GtkWidget* Control(const char* Name) const;
 
  protected:
-  // Builds the design stored as the data resource DesignName, whose toplevel window is
-  // named WindowName. Closing that window ends the application. The window's texts are
-  // drawn at the largest size of the desktop's font at which the design texts still fit.
-  TForm(const TResourceId& DesignName, const char* WindowName,
+  // Builds the design stored as the data resource DesignName of Resources, whose
+  // toplevel window is named WindowName. The window's texts are drawn at the largest size
+  // of the desktop's font at which the design texts still fit.
+  TForm(const TResourceList& Resources, const TResourceId& DesignName, const char* WindowName,
         std::initializer_list<THandler> Handlers, std::initializer_list<TDesignText> DesignTexts);
 
   void SetCaption(const std::string& Text) { gtk_window_set_title(Window(), Text.c_str()); }

@@ -6,7 +6,7 @@
 
 #include "errorreport.h"
 #include "getvers_lin.h"
-#include "mainhttcptest.h"
+#include "tagtext.h"
 #include "textlimit.h"
 #include "updatecheck.h"
 
@@ -51,9 +51,9 @@ int RunCheckCommand() {
       Method = "GET";
     };
     const std::string Reply = FetchCheckReply(Client);
-    const std::string RemoteAppVers = TMainForm::GetValueFromTag("AppVersAvailable", Reply);
+    const std::string RemoteAppVers = GetValueFromTag("AppVersAvailable", Reply);
     Report("Available version", RemoteAppVers);
-    Report("Download page", TMainForm::GetValueFromTag("AppWebPage", Reply));
+    Report("Download page", GetValueFromTag("AppWebPage", Reply));
     const bool Newer = NewerVersion(RemoteAppVers, LocalAppVers);
     Report("Decision", Decision(Newer, RemoteAppVers, LocalAppVers));
     std::fflush(stdout);

@@ -5,6 +5,7 @@
 #include "buildsettings.h"
 #include "getvers.h"
 #include "getvers_lin.h"
+#include "tagtext.h"
 #include "updatecheck.h"
 
 TMainForm* MainForm = nullptr;
@@ -19,7 +20,7 @@ void OnClick(GtkWidget*, gpointer Form) {
 }  // namespace
 
 TMainForm::TMainForm()
-    : TForm(u"MAINFORM", "MainForm",
+    : TForm(Application.Resources(), u"MAINFORM", "MainForm",
             {
                 {"Button1Click", G_CALLBACK(&OnClick<&TMainForm::Button1Click>)},
                 {"LappwebpageClick", G_CALLBACK(&OnClick<&TMainForm::LappwebpageClick>)},
@@ -107,6 +108,10 @@ void TMainForm::ButtonSendRequestClick() {
   } else {
     Application.Terminate();
   }
+}
+
+std::string TMainForm::GetValueFromTag(const std::string& TagName, const std::string& AText) {
+  return ::GetValueFromTag(TagName, AText);
 }
 
 void TMainForm::AppendToMemo(GtkWidget* AMemo, const std::string& AText) {

@@ -20,8 +20,7 @@ class TMainForm : public TForm {
   // The update check: fills the labels from the configuration and the reply, then shows
   // the window when the available version is newer and ends the application otherwise.
   void ButtonSendRequestClick();
-  // The text between the first "<TagName>" and the first "</TagName>" of AText, both
-  // searched from the start; empty when either is missing or the close tag comes first.
+  // The value of a tag in a document (see ::GetValueFromTag); uses no window state.
   static std::string GetValueFromTag(const std::string& TagName, const std::string& AText);
   // Adds a last line to a memo and puts its caret at the end.
   static void AppendToMemo(GtkWidget* AMemo, const std::string& AText);

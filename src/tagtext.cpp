@@ -1,6 +1,6 @@
-#include "mainhttcptest.h"
+#include "tagtext.h"
 
-std::string TMainForm::GetValueFromTag(const std::string& TagName, const std::string& AText) {
+std::string GetValueFromTag(const std::string& TagName, const std::string& AText) {
   const std::string TagOpen = "<" + TagName + ">";
   const std::string TagClose = "</" + TagName + ">";
   const std::size_t PosTagOpen = AText.find(TagOpen);

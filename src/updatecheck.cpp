@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "exepath.h"
-#include "mainhttcptest.h"
+#include "tagtext.h"
 
 std::unique_ptr<TLineList> Conf;
 
@@ -33,7 +33,7 @@ void LoadConfiguration() {
 }
 
 std::string ConfigurationValue(const std::string& Tag) {
-  return TMainForm::GetValueFromTag(Tag, Conf->Text());
+  return GetValueFromTag(Tag, Conf->Text());
 }
 
 std::string ConfiguredIconPath() {

@@ -10,7 +10,7 @@
 #include "application.h"
 #include "buildsettings.h"
 #include "exepath.h"
-#include "gobjectptr.h"
+#include "gtkptr.h"
 #include "mainhttcptest.h"
 #include "process.h"
 #include "testserver.h"

@@ -2,8 +2,8 @@
 
 #include <glib.h>
 
-#include "browser.h"
 #include "errorreport.h"
+#include "linkaddress.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mainhttcptest.h"
+#include "tagtext.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ TEST(GetValueFromTag, FindsTheFirstOpenAndCloseTag) {
       {"App", "<AppName>x</AppName><App>y</App>", "y"},
   };
   for (const auto& Case : Cases) {
-    EXPECT_EQ(TMainForm::GetValueFromTag(Case.Tag, Case.Document), Case.Value)
-        << Case.Document.substr(0, 60);
+    EXPECT_EQ(GetValueFromTag(Case.Tag, Case.Document), Case.Value) << Case.Document.substr(0, 60);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "mainhttcptest.h"
+#include "tagtext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   // The first line is the tag name, the rest the document.
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::string TagName = Input.substr(0, Newline);
   const std::string Document = Newline == std::string::npos ? "" : Input.substr(Newline + 1);
 
-  const std::string Value = TMainForm::GetValueFromTag(TagName, Document);
+  const std::string Value = GetValueFromTag(TagName, Document);
   if (Value.empty()) return 0;
   const std::size_t Open = Document.find("<" + TagName + ">");
   const std::size_t Start = Open + TagName.size() + 2;
