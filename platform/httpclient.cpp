@@ -34,23 +34,15 @@ std::string ShownAddress(const std::string& Url) {
 
 THttpClient::THttpClient() : FHandle(curl_easy_init()) {
   if (!FHandle) throw std::runtime_error("Cannot create an HTTP client");
-  for (const char* Header :
-       {"Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
-        "User-Agent: Mozilla/5.0", "Cache-Control: no-cache"}) {
-    curl_slist* Appended = curl_slist_append(FHeaders.get(), Header);
-    if (!Appended) throw std::runtime_error("Cannot create an HTTP client");
-    // Past the first append the head stays the same node; ownership simply moves on.
-    static_cast<void>(FHeaders.release());
-    FHeaders.reset(Appended);
-  }
   SetOption(CURLOPT_ERRORBUFFER, FErrorBuffer);
-  SetOption(CURLOPT_HTTPHEADER, FHeaders.get());
   SetOption(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
   SetOption(CURLOPT_PROTOCOLS_STR, "http,https");
   // Asks for the body as it is, yet understands one a server compressed all the same.
   SetOption(CURLOPT_ACCEPT_ENCODING, "identity");
   SetOption(CURLOPT_FOLLOWLOCATION, 0L);
-  SetOption(CURLOPT_PROXY, "");       // also ignores proxy variables in the environment
+  // No proxy, not even one the environment names for other programs: the check goes to
+  // the maker's server and nowhere else.
+  SetOption(CURLOPT_PROXY, "");
   SetOption(CURLOPT_COOKIEFILE, "");  // cookies kept in memory only
   SetOption(CURLOPT_NOSIGNAL, 1L);
   SetOption(CURLOPT_MAXFILESIZE_LARGE, curl_off_t{MaxReplySize});
@@ -67,6 +59,19 @@ void THttpClient::SetOption(CURLoption Option, T Value) {
     throw std::runtime_error(std::string("Cannot set up the HTTP client: ") +
                              curl_easy_strerror(Code));
   }
+}
+
+void THttpClient::SetRequestHeaders(std::initializer_list<const char*> Headers) {
+  std::unique_ptr<curl_slist, TSlistFree> List;
+  for (const char* Header : Headers) {
+    curl_slist* Appended = curl_slist_append(List.get(), Header);
+    if (!Appended) throw std::runtime_error("Not enough memory for the request headers");
+    // Past the first append the head stays the same node; ownership simply moves on.
+    static_cast<void>(List.release());
+    List.reset(Appended);
+  }
+  SetOption(CURLOPT_HTTPHEADER, List.get());
+  FHeaders = std::move(List);
 }
 
 void THttpClient::LimitTotalTime(long Milliseconds) {
@@ -125,7 +130,7 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
     const auto Left =
         std::chrono::duration_cast<std::chrono::milliseconds>(*FDeadline - TClock::now()).count();
     if (Left <= 0) throw std::runtime_error(OutOfTime);
-    LimitedByTotal = Left < TimeoutMs;
+    LimitedByTotal = TimeoutMs == 0 || Left < TimeoutMs;
     if (LimitedByTotal) TimeoutMs = static_cast<long>(Left);
   }
   SetOption(CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);

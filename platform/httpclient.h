@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,9 +35,13 @@ class THttpClient {
   // that would begin after that fails at once.
   void LimitTotalTime(long Milliseconds);
 
-  long ConnectTimeoutMs = 10'000;
+  // Sent with every request, as "Name: value"; they replace those given before.
+  void SetRequestHeaders(std::initializer_list<const char*> Headers);
+
+  // 0 for libcurl's own: 300 s to connect, and no limit for a request.
+  long ConnectTimeoutMs = 0;
   // For each request, unless the total time left is shorter.
-  long RequestTimeoutMs = 30'000;
+  long RequestTimeoutMs = 0;
   // Runs once after each request that received a reply, success or not.
   std::function<void()> OnWorkEnd;
 

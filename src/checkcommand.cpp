@@ -45,6 +45,7 @@ int RunCheckCommand() {
     Report("Installed version", LocalAppVers);
     Report("Check address", ShownAddress(ConfigurationValue("AppUrlChk")));
     THttpClient Client;
+    SetUpCheckClient(Client);
     const char* Method = "HEAD";  // the check asks with HEAD first, then GET
     Client.OnWorkEnd = [&] {
       Report(Method, "status " + std::to_string(Client.ResponseCode()));

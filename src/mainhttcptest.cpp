@@ -57,6 +57,7 @@ TMainForm::TMainForm()
   SetPicture(Image1, Application.Icon());
   // Panel1 takes the first focus, so a stray Return presses nothing.
   gtk_widget_grab_focus(Panel1);
+  SetUpCheckClient(IdHTTP1);
   IdHTTP1.OnWorkEnd = [this] { IdHTTP1WorkEnd(); };
 }
 

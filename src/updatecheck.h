@@ -24,6 +24,8 @@ void LoadConfiguration();
 std::string ConfigurationValue(const std::string& Tag);
 // The file "AppIcon" names: its text appended unchanged to the configuration's folder.
 std::string ConfiguredIconPath();
+// The check's request headers and time to connect.
+void SetUpCheckClient(THttpClient& Client);
 // HEAD, then GET, of the address "AppUrlChk" names, both within one deadline; the GET's
 // reply body.
 std::string FetchCheckReply(THttpClient& Client);

@@ -8,6 +8,7 @@
 #include "httpclient.h"
 #include "testserver.h"
 #include "testutil.h"
+#include "updatecheck.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TEST(HttpClient, SendsTheFixedHeadersOverOneConnectionWithCookies) {
     Reply.set_content("<AppVersAvailable>1.0.0.11</AppVersAvailable>", "text/plain");
   });
   THttpClient Client;
+  SetUpCheckClient(Client);
   int WorkEnds = 0;
   Client.OnWorkEnd = [&] { ++WorkEnds; };
 
