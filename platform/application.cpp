@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "errorreport.h"
+#include "outptr.h"
 
 TApplication Application;
 
@@ -41,11 +42,10 @@ GdkPixbuf* TApplication::Icon() {
   const std::vector<std::uint8_t> File = IconFile(Resources(), u"MAINICON");
   if (File.empty()) throw std::runtime_error("The program's icon is missing from its resources");
   const TGObjectPtr<GdkPixbufLoader> Loader(gdk_pixbuf_loader_new_with_type("ico", nullptr));
-  GError* Error = nullptr;
-  const bool Loaded = Loader &&
-                      gdk_pixbuf_loader_write(Loader.get(), File.data(), File.size(), &Error) &&
-                      gdk_pixbuf_loader_close(Loader.get(), &Error);
-  const TErrorPtr ErrorHolder(Error);
+  TErrorPtr Error;
+  const bool Loaded =
+      Loader && gdk_pixbuf_loader_write(Loader.get(), File.data(), File.size(), OutPtr(Error)) &&
+      gdk_pixbuf_loader_close(Loader.get(), OutPtr(Error));
   if (!Loaded) {
     throw std::runtime_error(std::string("Cannot read the program's icon: ") +
                              (Error ? Error->message : "no icon loader"));

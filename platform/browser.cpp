@@ -4,11 +4,11 @@
 
 #include "gobjectptr.h"
 #include "linkaddress.h"
+#include "outptr.h"
 
 void OpenURL(const std::string& Text) {
   const std::string Address = BrowserAddress(Text);
   if (Address.empty()) return;
-  GError* Error = nullptr;
-  gtk_show_uri(nullptr, Address.c_str(), GDK_CURRENT_TIME, &Error);
-  const TErrorPtr Ignored(Error);
+  TErrorPtr Ignored;
+  gtk_show_uri(nullptr, Address.c_str(), GDK_CURRENT_TIME, OutPtr(Ignored));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "linkbox.h"
+#include "outptr.h"
 #include "textlimit.h"
 
 namespace {
@@ -109,11 +110,10 @@ TForm::TForm(const TResourceList& Resources, const TResourceId& DesignName, cons
   LinkBoxType();
   const TResource* Design = FindResource(Resources, std::uint16_t{rtRcData}, DesignName);
   if (!Design) throw std::runtime_error("The window's design is missing from the resources");
-  GError* Error = nullptr;
+  TErrorPtr Error;
   const bool Built = gtk_builder_add_from_string(
       FBuilder.get(), reinterpret_cast<const gchar*>(Design->Data.data()), Design->Data.size(),
-      &Error);
-  const TErrorPtr ErrorHolder(Error);
+      OutPtr(Error));
   if (!Built) throw std::runtime_error(std::string("Cannot build the window: ") + Error->message);
 
   FWindow.reset(Control(WindowName));
@@ -196,10 +196,9 @@ TGObjectPtr<GdkPixbuf> TForm::LoadPicture(const std::string& Path, GtkWidget* Im
   gint BoxWidth = 0;
   gint BoxHeight = 0;
   gtk_widget_get_size_request(Image, &BoxWidth, &BoxHeight);
-  GError* Error = nullptr;
+  TErrorPtr Error;
   TGObjectPtr<GdkPixbuf> Picture(
-      gdk_pixbuf_new_from_file_at_scale(Path.c_str(), BoxWidth, BoxHeight, TRUE, &Error));
-  const TErrorPtr ErrorHolder(Error);
+      gdk_pixbuf_new_from_file_at_scale(Path.c_str(), BoxWidth, BoxHeight, TRUE, OutPtr(Error)));
   if (!Picture) throw std::runtime_error("Cannot load the picture: " + std::string(Error->message));
   return Picture;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "outptr.h"
 #include "textcodec.h"
 #include "textlimit.h"
 
@@ -83,13 +84,13 @@ void THttpClient::SetAddress(const std::string& Url) {
   FAddress.reset(curl_url());
   if (!FAddress) throw std::runtime_error("Not enough memory for an address");
   const CURLUcode Code = curl_url_set(FAddress.get(), CURLUPART_URL, Url.c_str(), 0);
-  char* Scheme = nullptr;
-  if (Code == CURLUE_OK) curl_url_get(FAddress.get(), CURLUPART_SCHEME, &Scheme, 0);
-  const std::unique_ptr<char, TCurlFree> SchemeHolder(Scheme);
+  std::unique_ptr<char, TCurlFree> Scheme;
+  if (Code == CURLUE_OK) curl_url_get(FAddress.get(), CURLUPART_SCHEME, OutPtr(Scheme), 0);
   // Nothing but http and https is ever fetched: a configured "file:" or "ftp:" address
   // must not read local files or reach other services.
-  if (Code == CURLUE_UNSUPPORTED_SCHEME || (Scheme && g_ascii_strcasecmp(Scheme, "http") != 0 &&
-                                            g_ascii_strcasecmp(Scheme, "https") != 0)) {
+  if (Code == CURLUE_UNSUPPORTED_SCHEME ||
+      (Scheme && g_ascii_strcasecmp(Scheme.get(), "http") != 0 &&
+       g_ascii_strcasecmp(Scheme.get(), "https") != 0)) {
     throw std::runtime_error("Not an http or https address: \"" + ShownAddress(Url) + "\"");
   }
   if (!Scheme) throw std::runtime_error("Not a valid address: \"" + ShownAddress(Url) + "\"");

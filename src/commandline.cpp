@@ -5,6 +5,7 @@
 #include <clocale>
 
 #include "gobjectptr.h"
+#include "outptr.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   g_option_context_set_description(Context.get(), Description);
   g_option_context_add_main_entries(Context.get(), Entries, nullptr);
   g_option_context_add_group(Context.get(), gtk_get_option_group(FALSE));
-  GError* Error = nullptr;
-  const bool Parsed = g_option_context_parse(Context.get(), &Argc, &Argv, &Error);
-  const TErrorPtr ErrorHolder(Error);
+  TErrorPtr Error;
+  const bool Parsed = g_option_context_parse(Context.get(), &Argc, &Argv, OutPtr(Error));
+  // GLib filled it while parsing; it is ours to free.
   const TGCharPtr ConfigHolder(ConfigFile);
   if (!Parsed) throw TUsageError(Error->message);
   if (Argc > 1) throw TUsageError(std::string("Unexpected argument \"") + Argv[1] + "\"");

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gobjectptr.h"
+#include "outptr.h"
 #include "resreader.h"
 #include "testutil.h"
 
@@ -45,11 +46,11 @@ std::map<std::string, std::string> LabelTexts(const std::string& Design) {
   const std::unique_ptr<GMarkupParseContext, decltype(&g_markup_parse_context_free)> Context(
       g_markup_parse_context_new(&Parser, GMarkupParseFlags(0), &State, nullptr),
       g_markup_parse_context_free);
-  GError* Error = nullptr;
-  const bool Parsed = g_markup_parse_context_parse(Context.get(), Design.data(),
-                                                   static_cast<gssize>(Design.size()), &Error) &&
-                      g_markup_parse_context_end_parse(Context.get(), &Error);
-  const TErrorPtr ErrorHolder(Error);
+  TErrorPtr Error;
+  const bool Parsed =
+      g_markup_parse_context_parse(Context.get(), Design.data(), static_cast<gssize>(Design.size()),
+                                   OutPtr(Error)) &&
+      g_markup_parse_context_end_parse(Context.get(), OutPtr(Error));
   EXPECT_TRUE(Parsed) << (Error ? Error->message : "");
   return State.Texts;
 }

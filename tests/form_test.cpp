@@ -12,6 +12,7 @@
 #include "exepath.h"
 #include "gtkptr.h"
 #include "mainhttcptest.h"
+#include "outptr.h"
 #include "process.h"
 #include "testserver.h"
 #include "testutil.h"
@@ -125,11 +126,10 @@ class MainFormTest : public ::testing::Test {
 std::string Picture(int Width, int Height) {
   const TGObjectPtr<GdkPixbuf> Pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, Width, Height));
   gdk_pixbuf_fill(Pixbuf.get(), 0x5B3F8CFF);
-  gchar* Buffer = nullptr;
+  TGCharPtr Buffer;
   gsize Size = 0;
-  gdk_pixbuf_save_to_buffer(Pixbuf.get(), &Buffer, &Size, "png", nullptr, nullptr);
-  const TGCharPtr Holder(Buffer);
-  return std::string(Buffer, Size);
+  gdk_pixbuf_save_to_buffer(Pixbuf.get(), OutPtr(Buffer), &Size, "png", nullptr, nullptr);
+  return std::string(Buffer.get(), Size);
 }
 
 const char* const Reply =

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "gobjectptr.h"
+#include "outptr.h"
 #include "testutil.h"
 
 TProcess::TProcess(const std::vector<std::string>& Argv, const std::vector<std::string>& Changes,
@@ -29,16 +30,15 @@ TProcess::TProcess(const std::vector<std::string>& Argv, const std::vector<std::
   const int Err = open(FErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int Source[] = {ExtraFd};
   const int Target[] = {3};
-  GError* Error = nullptr;
+  TErrorPtr Error;
   const bool Started = g_spawn_async_with_pipes_and_fds(
       nullptr, Args.data(), Environment,
       GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDIN_FROM_DEV_NULL),
       nullptr, nullptr, -1, Out, Err, Source, Target, ExtraFd >= 0 ? 1 : 0, &FPid, nullptr, nullptr,
-      nullptr, &Error);
+      nullptr, OutPtr(Error));
   g_strfreev(Environment);
   close(Out);
   close(Err);
-  const TErrorPtr ErrorHolder(Error);
   if (!Started) throw std::runtime_error(Argv[0] + ": " + Error->message);
 }
 

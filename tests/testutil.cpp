@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "gobjectptr.h"
+#include "outptr.h"
 
 TTempDir::TTempDir() {
   std::string Template = (std::filesystem::temp_directory_path() / "jorv-test-XXXXXX").string();
@@ -42,21 +43,18 @@ std::string RunTool(const std::vector<std::string>& Argv) {
   for (const std::string& Arg : Argv)
     Args.push_back(const_cast<char*>(Arg.c_str()));
   Args.push_back(nullptr);
-  gchar* Output = nullptr;
-  gchar* Errors = nullptr;
+  TGCharPtr Output;
+  TGCharPtr Errors;
   gint Status = 0;
-  GError* Error = nullptr;
+  TErrorPtr Error;
   const bool Ran = g_spawn_sync(nullptr, Args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                                nullptr, &Output, &Errors, &Status, &Error);
-  const TGCharPtr OutputHolder(Output);
-  const TGCharPtr ErrorsHolder(Errors);
-  const TErrorPtr ErrorHolder(Error);
+                                nullptr, OutPtr(Output), OutPtr(Errors), &Status, OutPtr(Error));
   if (!Ran) {
     ADD_FAILURE() << Argv[0] << ": " << Error->message;
     return {};
   }
   if (!g_spawn_check_wait_status(Status, nullptr)) {
-    ADD_FAILURE() << Argv[0] << " failed:\n" << Output << Errors;
+    ADD_FAILURE() << Argv[0] << " failed:\n" << Output.get() << Errors.get();
   }
-  return Output;
+  return Output.get();
 }
