@@ -14,7 +14,7 @@
 namespace {
 
 // A one-pixel raised bevel around a panel, drawn over its contents.
-gboolean DrawRaisedBevel(GtkWidget* Panel, GdkEventExpose*, gpointer) {
+gboolean DrawRaisedBevel(GtkWidget* Panel, GdkEventExpose*, gpointer) noexcept {
   GtkAllocation Area;
   gtk_widget_get_allocation(Panel, &Area);
   GtkStyle* Style = gtk_widget_get_style(Panel);
@@ -39,7 +39,7 @@ gboolean DrawRaisedBevel(GtkWidget* Panel, GdkEventExpose*, gpointer) {
 // For a container that holds the window's first focus only, so that a stray key presses
 // nothing: asked to move the focus on, it gives up its own for good and lets Tab enter
 // its controls, while Shift+Tab goes on to the end of the window's chain.
-gboolean HandFocusOn(GtkWidget* Container, GtkDirectionType Direction, gpointer) {
+gboolean HandFocusOn(GtkWidget* Container, GtkDirectionType Direction, gpointer) noexcept {
   if (!gtk_widget_has_focus(Container)) return FALSE;
   gtk_widget_set_can_focus(Container, FALSE);
   if (Direction == GTK_DIR_TAB_BACKWARD || Direction == GTK_DIR_UP || Direction == GTK_DIR_LEFT) {
@@ -49,7 +49,7 @@ gboolean HandFocusOn(GtkWidget* Container, GtkDirectionType Direction, gpointer)
 }
 
 // A fixed dialog frame: the window manager offers moving and closing, nothing more.
-void SetDialogFrame(GtkWidget* Window, gpointer) {
+void SetDialogFrame(GtkWidget* Window, gpointer) noexcept {
   GdkWindow* Frame = gtk_widget_get_window(Window);
   gdk_window_set_functions(Frame, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
   gdk_window_set_decorations(Frame,
@@ -87,9 +87,10 @@ GCallback FindHandler(const Range& Handlers, const gchar* Name) {
   return nullptr;
 }
 
-// The form's own handlers first, then the framework's.
+// The form's own handlers first, then the framework's. An allocation failure here ends
+// the process rather than unwinding through GtkBuilder.
 void ConnectHandler(GtkBuilder*, GObject* Object, const gchar* Signal, const gchar* Name, GObject*,
-                    GConnectFlags Flags, gpointer Data) {
+                    GConnectFlags Flags, gpointer Data) noexcept {
   auto& Connection = *static_cast<TConnection*>(Data);
   GCallback Callback = FindHandler(Connection.FormHandlers, Name);
   if (!Callback) Callback = FindHandler(FrameworkHandlers, Name);

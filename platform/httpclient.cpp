@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "outptr.h"
@@ -120,6 +121,7 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
   FStatusLine.clear();
   FBody.clear();
   FTooLarge = false;
+  FOutOfMemory = false;
   FResponseCode = 0;
   FErrorBuffer[0] = '\0';
   const std::string Request = std::string(Method) + " " + ShownAddress(Url);
@@ -141,6 +143,9 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
   curl_easy_getinfo(FHandle.get(), CURLINFO_RESPONSE_CODE, &FResponseCode);
   if (FResponseCode != 0 && OnWorkEnd) OnWorkEnd();
 
+  if (FOutOfMemory) throw std::runtime_error(Request + " failed: not enough memory for the reply");
+  // libcurl refuses a declared length over the cap before the body comes; the body's
+  // own count catches a reply that declares none, or a false one.
   if (FTooLarge || Code == CURLE_FILESIZE_EXCEEDED) {
     throw std::runtime_error(Request + " failed: reply too large (over 1 MiB)");
   }
@@ -160,25 +165,37 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
   }
 }
 
-std::size_t THttpClient::WriteBody(char* Data, std::size_t Size, std::size_t Count, void* Self) {
+std::size_t THttpClient::WriteBody(char* Data, std::size_t Size, std::size_t Count,
+                                   void* Self) noexcept {
   auto& Client = *static_cast<THttpClient*>(Self);
   const std::size_t Bytes = Size * Count;
   if (Bytes > MaxReplySize - Client.FBody.size()) {
     Client.FTooLarge = true;
     return 0;  // aborts the transfer
   }
-  Client.FBody.append(Data, Bytes);
+  try {
+    Client.FBody.append(Data, Bytes);
+  } catch (const std::bad_alloc&) {
+    Client.FOutOfMemory = true;
+    return 0;
+  }
   return Bytes;
 }
 
-std::size_t THttpClient::ReadHeader(char* Data, std::size_t Size, std::size_t Count, void* Self) {
+std::size_t THttpClient::ReadHeader(char* Data, std::size_t Size, std::size_t Count,
+                                    void* Self) noexcept {
   auto& Client = *static_cast<THttpClient*>(Self);
   const std::size_t Bytes = Size * Count;
   std::string_view Line(Data, Bytes);
   if (Line.substr(0, 5) == "HTTP/") {
     while (!Line.empty() && (Line.back() == '\r' || Line.back() == '\n'))
       Line.remove_suffix(1);
-    Client.FStatusLine = Line;
+    try {
+      Client.FStatusLine = Line;
+    } catch (const std::bad_alloc&) {
+      Client.FOutOfMemory = true;
+      return 0;
+    }
   }
   return Bytes;
 }

@@ -60,8 +60,12 @@ class THttpClient {
   // Parses Url for the next request; throws when it is not a valid http or https address.
   void SetAddress(const std::string& Url);
   void Perform(const char* Method, const std::string& Url);
-  static std::size_t WriteBody(char* Data, std::size_t Size, std::size_t Count, void* Self);
-  static std::size_t ReadHeader(char* Data, std::size_t Size, std::size_t Count, void* Self);
+  // libcurl calls these; nothing may unwind through it, so a failure there ends the
+  // transfer and Perform reports it.
+  static std::size_t WriteBody(char* Data, std::size_t Size, std::size_t Count,
+                               void* Self) noexcept;
+  static std::size_t ReadHeader(char* Data, std::size_t Size, std::size_t Count,
+                                void* Self) noexcept;
 
   struct TUrlCleanup {
     void operator()(CURLU* Url) const { curl_url_cleanup(Url); }
@@ -77,6 +81,7 @@ class THttpClient {
   std::string FStatusLine;
   std::string FBody;
   bool FTooLarge = false;
+  bool FOutOfMemory = false;
   long FResponseCode = 0;
 };
 

@@ -54,6 +54,8 @@ int main(int Argc, char** Argv) {
   Application.Title = "jorvUpdate";
   if (!Application.Initialize()) return 1;
   Application.CreateForm(MainForm);
+  // The check has shown the window already when there is something to see; when it has
+  // asked to end instead, the event loop must not show the window after all.
   Application.ShowMainForm = false;
   Application.Run();
   return 0;

@@ -13,7 +13,7 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 template <void (TMainForm::*Method)()>
-void OnClick(GtkWidget*, gpointer Form) {
+void OnClick(GtkWidget*, gpointer Form) noexcept {
   Application.Guard([&] { (static_cast<TMainForm*>(Form)->*Method)(); });
 }
 

@@ -22,7 +22,8 @@ std::string ConfigurationPath();
 void LoadConfiguration();
 // The value of a tag of the configuration, read afresh from Conf.
 std::string ConfigurationValue(const std::string& Tag);
-// The file "AppIcon" names: its text appended unchanged to the configuration's folder.
+// The file "AppIcon" names: its text appended unchanged to the configuration's folder,
+// so "/name" is still looked for in that folder, while "../name" leads out of it.
 std::string ConfiguredIconPath();
 // The check's request headers and time to connect.
 void SetUpCheckClient(THttpClient& Client);
