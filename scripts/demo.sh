@@ -53,7 +53,7 @@ else
     window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" | head -n 1)
     sleep 0.5  # let it finish drawing
     import -frame -window "$window" "$shot"
-    xdotool mousemove --window "$window" 317 260 click 1  # Chiudi
+    xdotool windowactivate --sync "$window" key Escape  # as Chiudi does
     wait "$app"
   '
   echo "No display here: the window was shown on a private X server."

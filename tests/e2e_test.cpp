@@ -11,20 +11,13 @@
 #include <thread>
 
 #include "buildsettings.h"
+#include "designpoints.h"
 #include "process.h"
 #include "testserver.h"
 #include "testutil.h"
 #include "xsession.h"
 
 namespace {
-
-// Click targets in window coordinates, from the design: a few pixels into each control.
-constexpr int ChiudiX = 280 + 37, ChiudiY = 248 + 12;
-constexpr int Label8X = 88 + 10, Label8Y = 96 + 8;
-// GroupBox1's client area starts below its caption.
-constexpr int LappwebpageX = 13 + 2 + 6 + 10, LappwebpageY = 128 + 16 + 48 + 8;
-constexpr int LjorvupdateX = 8 + 10, LjorvupdateY = 276 + 4 + 8;
-constexpr int Label5X = 264 + 10, Label5Y = 276 + 4 + 8;
 
 std::string Reply(const std::string& Version, const std::string& WebPage) {
   return "<html><AppVersAvailable>" + Version + "</AppVersAvailable>\n<AppWebPage>" + WebPage +
@@ -119,9 +112,13 @@ class EndToEnd : public ::testing::Test {
     EXPECT_TRUE(WaitUntil([&] { return Opened().size() > Before; })) << What;
   }
 
-  void ClickLink(Window Client, int LinkX, int LinkY) {
-    ExpectOpens([&] { X->Click(Client, LinkX, LinkY); },
-                std::to_string(LinkX) + "," + std::to_string(LinkY));
+  void Click(Window Client, const char* Control) {
+    const TClickPoint Point = ClickPoint(Control);
+    X->Click(Client, Point.X, Point.Y);
+  }
+
+  void ClickLink(Window Client, const char* Link) {
+    ExpectOpens([&] { Click(Client, Link); }, Link);
   }
 
   void OpenWithKey(const char* Key) {
@@ -183,9 +180,9 @@ TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
 
   // A stray Return presses nothing: the click after it is still handled.
   X->PressKeys({"Return"});
-  ClickLink(Client, Label5X, Label5Y);
+  ClickLink(Client, "Label5");
   EXPECT_TRUE(Program->Running());
-  X->Click(Client, ChiudiX, ChiudiY);
+  Click(Client, "Button1");
   EXPECT_EQ(Program->Wait(), 0);
 }
 
@@ -203,11 +200,11 @@ TEST_F(EndToEnd, EachLinkOpensItsAddress) {
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
 
-  ClickLink(Client, LappwebpageX, LappwebpageY);
-  ClickLink(Client, Label8X, Label8Y);
-  ClickLink(Client, Label5X, Label5Y);
-  ClickLink(Client, LjorvupdateX, LjorvupdateY);
-  ClickLink(Client, LappwebpageX, LappwebpageY);
+  ClickLink(Client, "Lappwebpage");
+  ClickLink(Client, "Label8");
+  ClickLink(Client, "Label5");
+  ClickLink(Client, "ljorvupdate");
+  ClickLink(Client, "Lappwebpage");
   EXPECT_EQ(Opened(),
             (std::vector<std::string>{WebPage, "http://www.inkwell.example", JORV_VENDOR_HOME_PAGE,
                                       JORV_PRODUCT_PAGE, WebPage}));
@@ -243,7 +240,7 @@ TEST_F(EndToEnd, ALongLinkOpensItsWholeValue) {
   const auto Program = StartNewer(" " + WebPage + "\r\n");
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
-  ClickLink(Client, LappwebpageX, LappwebpageY);
+  ClickLink(Client, "Lappwebpage");
   EXPECT_EQ(Opened(), std::vector<std::string>{WebPage});
   X->Close(Client);
   EXPECT_EQ(Program->Wait(), 0);
@@ -313,8 +310,8 @@ TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
 
-  X->Click(Client, LappwebpageX, LappwebpageY);
-  ClickLink(Client, Label5X, Label5Y);
+  Click(Client, "Lappwebpage");
+  ClickLink(Client, "Label5");
   EXPECT_EQ(Opened(), std::vector<std::string>{JORV_VENDOR_HOME_PAGE});
   X->Close(Client);
   EXPECT_EQ(Program->Wait(), 0);
