@@ -11,9 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-30}
 
+. scripts/lib.sh
 scripts/install-deps.sh demo hyperfine time curl
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJORV_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" -- --no-print-directory >/dev/null
+build_preset release
 out=$PWD/build/bench
 rm -rf "$out"
 mkdir -p "$out/silent" "$out/newer"
@@ -22,21 +22,20 @@ g++ -O2 -std=c++17 -Wno-deprecated-declarations bench/limit.cpp -o "$out/limit" 
 # shellcheck disable=SC2046
 g++ -O2 -std=c++17 bench/mapwait.cpp -o "$out/mapwait" $(pkg-config --cflags --libs x11)
 
-pids=()
+start_demo_server 2.1.0.0
+pids=("$demo_server")
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-build/jorvDemoServer 2.1.0.0 >"$out/port" &
-pids+=($!)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
 pids+=($!)
-for _ in $(seq 200); do [ -s "$out/port" ] && [ -s "$out/display" ] && break; sleep 0.05; done
-url=http://127.0.0.1:$(head -n 1 "$out/port")/check
+for _ in $(seq 200); do [ -s "$out/display" ] && break; sleep 0.05; done
+url=http://127.0.0.1:$demo_port/check
 export DISPLAY=:$(head -n 1 "$out/display")
 
 for path in silent newer; do
   cp build/jorvUpdate "$out/$path/"
   installed=$([ $path = silent ] && echo 2.1.0.0 || echo 2.0.3.0)
-  printf '<AppName>Bench</AppName><AppVersLocal>%s</AppVersLocal><AppUrlChk>%s</AppUrlChk>\n' \
-    "$installed" "$url" >"$out/$path/jorvUpdateConfig.xml"
+  config_document AppName Bench AppVersLocal "$installed" AppUrlChk "$url" \
+    >"$out/$path/jorvUpdateConfig.xml"
 done
 
 names=(jorvUpdate limit "curl+sort -V")

@@ -6,30 +6,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+. scripts/lib.sh
 scripts/install-deps.sh demo
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJORV_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" -- --no-print-directory >/dev/null
+build_preset release
 
 stage=$PWD/build/demo
 rm -rf "$stage"
 mkdir -p "$stage"
 cp build/jorvUpdate demo/inkwell.png "$stage/"
 
-build/jorvDemoServer 2.1.0.0 >"$stage/server.port" &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s "$stage/server.port" ] && break; sleep 0.05; done
-port=$(head -n 1 "$stage/server.port")
+start_demo_server 2.1.0.0
+trap 'kill "$demo_server" 2>/dev/null || true' EXIT
+port=$demo_port
 
-cat >"$stage/jorvUpdateConfig.xml" <<CONF
-<AppName>Inkwell Editor</AppName>
-<AppDesc>A small editor for long texts</AppDesc>
-<AppIcon>inkwell.png</AppIcon>
-<AppVersLocal>2.0.3.0</AppVersLocal>
-<CompanyName>Inkwell Software</CompanyName>
-<CompanyWebsite>www.inkwell-editor.example</CompanyWebsite>
-<AppUrlChk>http://127.0.0.1:$port/check</AppUrlChk>
-CONF
+config_document AppName "Inkwell Editor" AppDesc "A small editor for long texts" \
+  AppIcon inkwell.png AppVersLocal 2.0.3.0 CompanyName "Inkwell Software" \
+  CompanyWebsite www.inkwell-editor.example AppUrlChk "http://127.0.0.1:$port/check" \
+  >"$stage/jorvUpdateConfig.xml"
 
 echo "Demo: Inkwell Editor 2.0.3.0 is installed, the server at 127.0.0.1:$port publishes 2.1.0.0."
 echo

@@ -6,10 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-5}
 
+. scripts/lib.sh
 scripts/install-deps.sh test
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DJORV_FUZZ=ON -DJORV_BUILD_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz --target fuzzers -j"$(nproc)" -- --no-print-directory >/dev/null
+build_preset fuzz
 mkdir -p build-fuzz/artifacts
 
 for target in tag version resources versionrecord utf8; do

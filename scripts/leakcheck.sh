@@ -7,16 +7,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+. scripts/lib.sh
 scripts/install-deps.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJORV_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" -- --no-print-directory >/dev/null
+build_preset release
 
 stage=$(mktemp -d)
-build/jorvDemoServer 1.0.0.10 >"$stage/port" &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -rf "$stage"' EXIT
-for _ in $(seq 100); do [ -s "$stage/port" ] && break; sleep 0.05; done
-port=$(head -n 1 "$stage/port")
+start_demo_server 1.0.0.10
+trap 'kill "$demo_server" 2>/dev/null || true; rm -rf "$stage"' EXIT
+port=$demo_port
 cp build/jorvUpdate "$stage/"
 # A default browser that only notes that it was asked, for the link.
 mkdir -p "$stage/data/applications" "$stage/config"
@@ -30,14 +28,14 @@ export XDG_DATA_HOME=$stage/data XDG_CONFIG_HOME=$stage/config DBUS_SESSION_BUS_
 export stage
 check() {  # name, installed version, check address, keys for a window (none: the silent path)
   local name=$1 installed=$2 url=$3 keys=$4
-  printf '<AppName>Leak check</AppName><AppVersLocal>%s</AppVersLocal><CompanyWebsite>www.leak.example</CompanyWebsite><AppUrlChk>%s</AppUrlChk>\n' \
-    "$installed" "$url" >"$stage/jorvUpdateConfig.xml"
+  config_document AppName "Leak check" AppVersLocal "$installed" \
+    CompanyWebsite www.leak.example AppUrlChk "$url" >"$stage/jorvUpdateConfig.xml"
   export keys log=$stage/$name.log
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     openbox >/dev/null 2>&1 &
     valgrind --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
       --error-exitcode=99 --num-callers=40 --suppressions=tests/valgrind.supp \
-      --log-file="$log" "$stage/jorvUpdate" &
+      --log-file="$log" "$stage/jorvUpdate" 2>"$log.stderr" &
     app=$!
     if [ -n "$keys" ]; then
       window=$(timeout 120 xdotool search --sync --onlyvisible --name "jorvUpdate$" | head -n 1)

@@ -8,6 +8,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 scripts/leakcheck.sh
 scripts/fuzz.sh 3
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DJORV_SANITIZE=ON >/dev/null
-cmake --build build-test -j"$(nproc)" -- --no-print-directory
+cmake --preset test >/dev/null
+cmake --build --preset test -j"$(nproc)" -- --no-print-directory
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"

@@ -53,19 +53,13 @@ class EndToEnd : public ::testing::Test {
   void WriteConfig(const std::string& LocalVersion, const std::string& Url,
                    const std::string& Icon = "",
                    const std::string& File = "app/jorvUpdateConfig.xml") {
-    const std::string Config =
-        "<AppName>Inkwell Editor</AppName>\n<AppDesc>Editor</AppDesc>\n"
-        "<AppIcon>" +
-        Icon +
-        "</AppIcon>\n"
-        "<AppVersLocal>" +
-        LocalVersion +
-        "</AppVersLocal>\n"
-        "<CompanyName>Inkwell Software</CompanyName>\n"
-        "<CompanyWebsite>www.inkwell.example</CompanyWebsite>\n"
-        "<AppUrlChk>" +
-        Url + "</AppUrlChk>\n";
-    WriteFile(Dir / File, Config);
+    WriteFile(Dir / File, ConfigDocument({{"AppName", "Inkwell Editor"},
+                                          {"AppDesc", "Editor"},
+                                          {"AppIcon", Icon},
+                                          {"AppVersLocal", LocalVersion},
+                                          {"CompanyName", "Inkwell Software"},
+                                          {"CompanyWebsite", "www.inkwell.example"},
+                                          {"AppUrlChk", Url}}));
   }
 
   // Arguments follow the program's path; Extra changes the environment ("NAME" unsets).

@@ -107,14 +107,13 @@ class MainFormTest : public ::testing::Test {
   }
 
   static std::string Config(const std::string& Url, const std::string& Icon = "") {
-    return "<AppName>Inkwell\nEditor</AppName><AppDesc>Long texts</AppDesc>"
-           "<AppIcon>" +
-           Icon +
-           "</AppIcon><AppVersLocal>1.0.0.10</AppVersLocal>"
-           "<CompanyName>Inkwell Software</CompanyName>"
-           "<CompanyWebsite>www.inkwell.example</CompanyWebsite>"
-           "<AppUrlChk>" +
-           Url + "</AppUrlChk>";
+    return ConfigDocument({{"AppName", "Inkwell\nEditor"},
+                           {"AppDesc", "Long texts"},
+                           {"AppIcon", Icon},
+                           {"AppVersLocal", "1.0.0.10"},
+                           {"CompanyName", "Inkwell Software"},
+                           {"CompanyWebsite", "www.inkwell.example"},
+                           {"AppUrlChk", Url}});
   }
 
   TTestServer Server;

@@ -58,3 +58,10 @@ std::string RunTool(const std::vector<std::string>& Argv) {
   }
   return Output.get();
 }
+
+std::string ConfigDocument(const std::vector<std::pair<std::string, std::string>>& Tags) {
+  std::string Document;
+  for (const auto& [Tag, Value] : Tags)
+    Document += "<" + Tag + ">" + Value + "</" + Tag + ">\n";
+  return Document;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A fresh directory under the system's temporary folder, removed with its contents.
@@ -19,6 +20,10 @@ class TTempDir {
 };
 
 void WriteFile(const std::string& Path, const std::string& Contents);
+
+// A configuration document: each tag and its value as <Tag>value</Tag> on a line, in
+// the order given.
+std::string ConfigDocument(const std::vector<std::pair<std::string, std::string>>& Tags);
 std::string ReadFile(const std::string& Path);
 
 // Runs a program with the given arguments (no shell) and returns what it printed; fails
