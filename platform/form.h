@@ -43,6 +43,9 @@ class TForm {
   // A control of the design; throws when the design has none of that name.
   GtkWidget* Control(const char* Name) const;
 
+  static std::string Text(GtkWidget* Label);
+  static std::string MemoText(GtkWidget* Memo);
+
  protected:
   // Builds the design stored as the data resource DesignName of Resources, whose
   // toplevel window is named WindowName. The window's texts are drawn at the largest size
@@ -55,9 +58,7 @@ class TForm {
 
   // Plain text, never markup, cut to what a label could ever show (see Shortened).
   static void SetText(GtkWidget* Label, const std::string& Text);
-  static std::string Text(GtkWidget* Label);
   static void SetMemoText(GtkWidget* Memo, const std::string& Text);
-  static std::string MemoText(GtkWidget* Memo);
 
   // Shows a picture scaled to fit the picture control's box, keeping its proportions.
   static void SetPicture(GtkWidget* Image, GdkPixbuf* Picture);

@@ -3,7 +3,6 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <new>
 #include <stdexcept>
 
 #include "outptr.h"
@@ -173,13 +172,7 @@ std::size_t THttpClient::WriteBody(char* Data, std::size_t Size, std::size_t Cou
     Client.FTooLarge = true;
     return 0;  // aborts the transfer
   }
-  try {
-    Client.FBody.append(Data, Bytes);
-  } catch (const std::bad_alloc&) {
-    Client.FOutOfMemory = true;
-    return 0;
-  }
-  return Bytes;
+  return Client.Keep([&] { Client.FBody.append(Data, Bytes); }) ? Bytes : 0;
 }
 
 std::size_t THttpClient::ReadHeader(char* Data, std::size_t Size, std::size_t Count,
@@ -190,12 +183,7 @@ std::size_t THttpClient::ReadHeader(char* Data, std::size_t Size, std::size_t Co
   if (Line.substr(0, 5) == "HTTP/") {
     while (!Line.empty() && (Line.back() == '\r' || Line.back() == '\n'))
       Line.remove_suffix(1);
-    try {
-      Client.FStatusLine = Line;
-    } catch (const std::bad_alloc&) {
-      Client.FOutOfMemory = true;
-      return 0;
-    }
+    if (!Client.Keep([&] { Client.FStatusLine = Line; })) return 0;
   }
   return Bytes;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -66,6 +67,17 @@ class THttpClient {
                                void* Self) noexcept;
   static std::size_t ReadHeader(char* Data, std::size_t Size, std::size_t Count,
                                 void* Self) noexcept;
+  // Runs Store, which keeps what libcurl handed over; false when memory ran out.
+  template <typename F>
+  bool Keep(F&& Store) noexcept {
+    try {
+      Store();
+      return true;
+    } catch (const std::bad_alloc&) {
+      FOutOfMemory = true;
+      return false;
+    }
+  }
 
   struct TUrlCleanup {
     void operator()(CURLU* Url) const { curl_url_cleanup(Url); }

@@ -43,15 +43,7 @@ std::map<std::string, std::string> LabelTexts(const std::string& Design) {
     auto& Each = *static_cast<TState*>(Data);
     if (Each.InLabel) Each.Texts[Each.Objects.back()].append(Text, Length);
   };
-  const std::unique_ptr<GMarkupParseContext, decltype(&g_markup_parse_context_free)> Context(
-      g_markup_parse_context_new(&Parser, GMarkupParseFlags(0), &State, nullptr),
-      g_markup_parse_context_free);
-  TErrorPtr Error;
-  const bool Parsed =
-      g_markup_parse_context_parse(Context.get(), Design.data(), static_cast<gssize>(Design.size()),
-                                   OutPtr(Error)) &&
-      g_markup_parse_context_end_parse(Context.get(), OutPtr(Error));
-  EXPECT_TRUE(Parsed) << (Error ? Error->message : "");
+  EXPECT_EQ(ParseMarkup(Design, Parser, &State), "");
   return State.Texts;
 }
 

@@ -83,15 +83,7 @@ const std::map<std::string, TControl>& Design() {
     const std::string File = ReadFile(DESIGN_PATH);
     TReader Reader;
     const GMarkupParser Parser = {StartElement, EndElement, Text, nullptr, nullptr};
-    const std::unique_ptr<GMarkupParseContext, decltype(&g_markup_parse_context_free)> Context(
-        g_markup_parse_context_new(&Parser, GMarkupParseFlags(0), &Reader, nullptr),
-        g_markup_parse_context_free);
-    TErrorPtr Error;
-    const bool Parsed =
-        g_markup_parse_context_parse(Context.get(), File.data(), static_cast<gssize>(File.size()),
-                                     OutPtr(Error)) &&
-        g_markup_parse_context_end_parse(Context.get(), OutPtr(Error));
-    EXPECT_TRUE(Parsed) << DESIGN_PATH << ": " << (Error ? Error->message : "");
+    EXPECT_EQ(ParseMarkup(File, Parser, &Reader), "") << DESIGN_PATH;
     // Panel2 sits at the bottom of the window the creation step sizes.
     TControl& Panel2 = Reader.Controls["Panel2"];
     Panel2.Y = Reader.Controls["Panel1"].Height + WindowHeightOverPanel1 - Panel2.Height;

@@ -84,20 +84,21 @@ class MainFormTest : public ::testing::Test {
     EXPECT_EQ(Copy.Wait(), 0) << Copy.Output() << Copy.Errors();
   }
 
+  // The check's reply, at Server.Url("/check").
+  void Serve(int Code, const std::string& Body) {
+    Server.Server.Get("/check", [Code, Body](const httplib::Request&, httplib::Response& Response) {
+      Response.status = Code;
+      Response.set_content(Body, "text/xml");
+    });
+  }
+
   std::string Text(const char* Label) const {
     GtkWidget* Control = FindControl(Window, Label);
     return Control ? gtk_label_get_text(GTK_LABEL(Control))
                    : "(no control " + std::string(Label) + ")";
   }
 
-  std::string MemoText(const char* Memo) const {
-    GtkTextBuffer* Buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(Form->Control(Memo)));
-    GtkTextIter Start;
-    GtkTextIter End;
-    gtk_text_buffer_get_bounds(Buffer, &Start, &End);
-    const TGCharPtr Contents(gtk_text_buffer_get_text(Buffer, &Start, &End, TRUE));
-    return Contents.get();
-  }
+  std::string MemoText(const char* Memo) const { return TForm::MemoText(Form->Control(Memo)); }
 
   // Width and height of the picture Image1 shows.
   std::pair<int, int> PictureSize() const {
@@ -137,9 +138,7 @@ const char* const Reply =
 
 TEST_F(MainFormTest, ANewerVersionFillsAndShowsTheWindow) {
   if (!IsStagedCopy()) {
-    Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Response) {
-      Response.set_content(Reply, "text/xml");
-    });
+    Serve(200, Reply);
     RunStaged(Config(Server.Url("/check"), "wide.png"), {{"wide.png", Picture(90, 40)}});
     return;
   }
@@ -166,9 +165,7 @@ TEST_F(MainFormTest, ANewerVersionFillsAndShowsTheWindow) {
 
 TEST_F(MainFormTest, AFailedCheckKeepsTheLabelsItFilled) {
   if (!IsStagedCopy()) {
-    Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Response) {
-      Response.status = 404;
-    });
+    Serve(404, "");
     RunStaged(Config(Server.Url("/check"), "missing.png"));
     return;
   }
@@ -188,11 +185,8 @@ TEST_F(MainFormTest, HostileValuesReachTheLabelsBounded) {
     std::string WebPage = "http://x.example/";
     for (int I = 0; I < 100'000; ++I)
       WebPage += "a\n";
-    Server.Server.Get("/check", [WebPage](const httplib::Request&, httplib::Response& Response) {
-      Response.set_content(
-          "<AppVersAvailable>1.0.0.11</AppVersAvailable><AppWebPage>" + WebPage + "</AppWebPage>",
-          "text/xml");
-    });
+    Serve(200,
+          "<AppVersAvailable>1.0.0.11</AppVersAvailable><AppWebPage>" + WebPage + "</AppWebPage>");
     std::string Accents = "<AppName>a";
     for (int I = 0; I < 100'000; ++I)
       Accents += "\xCC\x81";
@@ -286,9 +280,7 @@ class DesktopFont : public MainFormTest, public ::testing::WithParamInterface<in
 TEST_P(DesktopFont, DesignTextsFitAndNeighboursStayApart) {
   const int DesktopSize = GetParam();
   if (!IsStagedCopy()) {
-    Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Response) {
-      Response.set_content(Reply, "text/xml");
-    });
+    Serve(200, Reply);
     RunStaged(Config(Server.Url("/check")), {},
               "gtk-font-name = \"Sans " + std::to_string(DesktopSize) + "\"\n");
     return;
@@ -341,9 +333,7 @@ void CollectActionable(AtkObject* Object, std::vector<std::pair<AtkRole, std::st
 
 TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
   if (!IsStagedCopy()) {
-    Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Response) {
-      Response.set_content(Reply, "text/xml");
-    });
+    Serve(200, Reply);
     RunStaged(Config(Server.Url("/check")));
     return;
   }

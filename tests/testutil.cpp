@@ -65,3 +65,15 @@ std::string ConfigDocument(const std::vector<std::pair<std::string, std::string>
     Document += "<" + Tag + ">" + Value + "</" + Tag + ">\n";
   return Document;
 }
+
+std::string ParseMarkup(const std::string& Document, const GMarkupParser& Parser, void* Data) {
+  const std::unique_ptr<GMarkupParseContext, decltype(&g_markup_parse_context_free)> Context(
+      g_markup_parse_context_new(&Parser, GMarkupParseFlags(0), Data, nullptr),
+      g_markup_parse_context_free);
+  TErrorPtr Error;
+  const bool Parsed =
+      g_markup_parse_context_parse(Context.get(), Document.data(),
+                                   static_cast<gssize>(Document.size()), OutPtr(Error)) &&
+      g_markup_parse_context_end_parse(Context.get(), OutPtr(Error));
+  return Parsed ? "" : Error ? Error->message : "malformed";
+}

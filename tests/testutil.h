@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glib.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,10 @@ void WriteFile(const std::string& Path, const std::string& Contents);
 // the order given.
 std::string ConfigDocument(const std::vector<std::pair<std::string, std::string>>& Tags);
 std::string ReadFile(const std::string& Path);
+
+// Parses an XML Document with Parser, handing Data to its callbacks; the reason it
+// could not, or an empty text.
+std::string ParseMarkup(const std::string& Document, const GMarkupParser& Parser, void* Data);
 
 // Runs a program with the given arguments (no shell) and returns what it printed; fails
 // the test when it does not exit with status 0.

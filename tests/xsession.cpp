@@ -5,7 +5,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,35 +93,45 @@ Window TXSession::WaitForWindow(int Pid) {
   return Found;
 }
 
-std::string TXSession::Title(Window Client) {
-  Atom Type = 0;
+namespace {
+
+struct TXFree {
+  void operator()(void* Data) const { XFree(Data); }
+};
+
+// A window property as libX11 hands it over: Count items of Format bits (longs for 32).
+struct TProperty {
   int Format = 0;
   unsigned long Count = 0;
+  std::unique_ptr<unsigned char, TXFree> Data;
+};
+
+TProperty ReadProperty(Display* Screen, Window Client, const char* Name, Atom Type, long Length) {
+  TProperty Read;
+  Atom ActualType = 0;
   unsigned long After = 0;
   unsigned char* Data = nullptr;
-  XGetWindowProperty(FDisplay, Client, XInternAtom(FDisplay, "_NET_WM_NAME", False), 0, 1024, False,
-                     XInternAtom(FDisplay, "UTF8_STRING", False), &Type, &Format, &Count, &After,
-                     &Data);
-  std::string Text = Data ? std::string(reinterpret_cast<char*>(Data), Count) : std::string();
-  if (Data) XFree(Data);
-  return Text;
+  if (XGetWindowProperty(Screen, Client, XInternAtom(Screen, Name, False), 0, Length, False, Type,
+                         &ActualType, &Read.Format, &Read.Count, &After, &Data) == Success) {
+    Read.Data.reset(Data);
+  }
+  return Read;
+}
+
+}  // namespace
+
+std::string TXSession::Title(Window Client) {
+  const TProperty Name = ReadProperty(FDisplay, Client, "_NET_WM_NAME",
+                                      XInternAtom(FDisplay, "UTF8_STRING", False), 1024);
+  return Name.Data ? std::string(reinterpret_cast<const char*>(Name.Data.get()), Name.Count)
+                   : std::string();
 }
 
 std::vector<long> TXSession::Cardinals(Window Client, const char* Property) {
-  Atom Type = 0;
-  int Format = 0;
-  unsigned long Count = 0;
-  unsigned long After = 0;
-  unsigned char* Data = nullptr;
-  std::vector<long> Values;
-  if (XGetWindowProperty(FDisplay, Client, XInternAtom(FDisplay, Property, False), 0, 4096, False,
-                         AnyPropertyType, &Type, &Format, &Count, &After, &Data) == Success &&
-      Data && Format == 32) {
-    const long* Longs = reinterpret_cast<const long*>(Data);
-    Values.assign(Longs, Longs + Count);
-  }
-  if (Data) XFree(Data);
-  return Values;
+  const TProperty Values = ReadProperty(FDisplay, Client, Property, AnyPropertyType, 4096);
+  if (!Values.Data || Values.Format != 32) return {};
+  const long* Longs = reinterpret_cast<const long*>(Values.Data.get());
+  return std::vector<long>(Longs, Longs + Values.Count);
 }
 
 std::vector<std::string> TXSession::AtomList(Window Client, const char* Property) {
