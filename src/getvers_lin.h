@@ -31,8 +31,7 @@ std::string VersionQuadToString(const TVersionQuad& Quad);
 
 // The file version of the executable's version record. An empty FilePath means the
 // running program: its version comes from the image it was started from, and its path
-// is written back. False when the file carries no
-// version record (Version is then untouched); throws when the file cannot be read or
-// its resources are malformed.
+// is written back. False when the file carries no version record (Version is then
+// untouched); throws when the file cannot be read or its resources are malformed.
 bool GetProgramVersion(TVersionQuad& Version, std::string& FilePath);
 bool GetProgramVersion(std::string& Version, std::string& FilePath);
