@@ -276,8 +276,8 @@ TEST_F(EndToEnd, AnUpgradeDuringTheCheckChangesNothing) {
   }
 }
 
-// Each reply comes late but within the 30 s a single request may take: the check as a
-// whole is out of time before the second one arrives.
+// Each reply comes 16 s late: either alone would be in time, but the check as a whole is
+// out of time before the second one arrives.
 TEST_F(EndToEnd, HeadAndGetShareOneDeadline) {
   std::atomic<bool> GetAsked = false;
   std::atomic<bool> GetAnswered = false;
