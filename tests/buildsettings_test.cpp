@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "gobjectptr.h"
-#include "outptr.h"
 #include "resreader.h"
 #include "testutil.h"
 

@@ -7,8 +7,6 @@
 #include <map>
 #include <vector>
 
-#include "gobjectptr.h"
-#include "outptr.h"
 #include "testutil.h"
 
 namespace {
