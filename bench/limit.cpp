@@ -1,7 +1,10 @@
-// The least work the update check needs: open the display with GTK+ 2, then HEAD and GET
-// the check address with libcurl over one connection, and exit.
+// The least work the update check needs: HEAD and GET of the check address with libcurl
+// over one connection, and exit. Built with LIMIT_DISPLAY, it first opens the display with
+// GTK+ 2, as a program that may show a window does; without, it links no GTK at all.
 #include <curl/curl.h>
+#ifdef LIMIT_DISPLAY
 #include <gtk/gtk.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -12,7 +15,10 @@ static std::size_t Keep(char* Data, std::size_t Size, std::size_t Count, void* B
 }
 
 int main(int Argc, char** Argv) {
-  if (Argc != 2 || !gtk_init_check(nullptr, nullptr)) return 1;
+  if (Argc != 2) return 2;
+#ifdef LIMIT_DISPLAY
+  if (!gtk_init_check(nullptr, nullptr)) return 1;
+#endif
   curl_global_init(CURL_GLOBAL_DEFAULT);
   CURL* Handle = curl_easy_init();
   std::string Body;

@@ -1,66 +1,73 @@
 #!/usr/bin/env bash
-# Measures, on a loopback server and a private X server, side by side:
-#   jorvUpdate     on the silent path (the available version is not newer);
-#   limit          the least the job needs: GTK+ 2 opens the display, libcurl makes the
-#                  same HEAD and GET over one connection, and it exits;
-#   curl+sort -V   the usual hand-made alternative, a shell script.
-# It prints the median wall time and peak resident memory of each, the ratios of
-# jorvUpdate to the limit, and the time from start to the window being mapped when the
-# version is newer. RUNS sets the number of timed runs (default 30).
+# Measures, on a loopback server and a private X server that does not reset between
+# clients (Xvfb -noreset, with openbox connected, as on a desktop), with all commands
+# interleaved in a fresh random order each round:
+#   jorvUpdate       on the silent path (the available version is not newer);
+#   limit            the least a program that may show a window needs: GTK+ 2 opens the
+#                    display, libcurl makes the same HEAD and GET over one connection;
+#   no display       the same HEAD and GET with libcurl alone;
+#   curl+sort -V     the usual hand-made alternative, a shell script;
+#   newer, report    jorvUpdate until its window, or its error report, is mapped.
+# It prints the median wall time and peak resident memory of each and the silent path's
+# ratios to the first three. ROUNDS sets the number of rounds (default 41).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${RUNS:-30}
+rounds=${ROUNDS:-41}
 
 . scripts/lib.sh
-scripts/install-deps.sh demo hyperfine time curl
+scripts/install-deps.sh demo curl
 build_preset release
 out=$PWD/build/bench
 rm -rf "$out"
-mkdir -p "$out/silent" "$out/newer"
+mkdir -p "$out/silent" "$out/newer" "$out/report"
 # shellcheck disable=SC2046
-g++ -O2 -std=c++17 -Wno-deprecated-declarations bench/limit.cpp -o "$out/limit" $(pkg-config --cflags --libs gtk+-2.0 libcurl)
+g++ -O2 -std=c++17 -Wno-deprecated-declarations -DLIMIT_DISPLAY bench/limit.cpp -o "$out/limit" $(pkg-config --cflags --libs gtk+-2.0 libcurl)
 # shellcheck disable=SC2046
-g++ -O2 -std=c++17 bench/mapwait.cpp -o "$out/mapwait" $(pkg-config --cflags --libs x11)
+g++ -O2 -std=c++17 bench/limit.cpp -o "$out/nodisplay" $(pkg-config --cflags --libs libcurl)
+# shellcheck disable=SC2046
+g++ -O2 -std=c++17 bench/interleave.cpp -o "$out/interleave" $(pkg-config --cflags --libs x11)
 
 start_demo_server 2.1.0.0
 pids=("$demo_server")
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 200); do [ -s "$out/display" ] && break; sleep 0.05; done
-url=http://127.0.0.1:$demo_port/check
 export DISPLAY=:$(head -n 1 "$out/display")
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+url=http://127.0.0.1:$demo_port/check
 
-for path in silent newer; do
+for path in silent newer report; do
   cp build/jorvUpdate "$out/$path/"
-  installed=$([ $path = silent ] && echo 2.1.0.0 || echo 2.0.3.0)
-  config_document AppName Bench AppVersLocal "$installed" AppUrlChk "$url" \
+  installed=$([ $path = newer ] && echo 2.0.3.0 || echo 2.1.0.0)
+  address=$([ $path = report ] && echo "$url-missing" || echo "$url")
+  config_document AppName Bench AppVersLocal "$installed" AppUrlChk "$address" \
     >"$out/$path/jorvUpdateConfig.xml"
 done
-
-names=(jorvUpdate limit "curl+sort -V")
-commands=("$out/silent/jorvUpdate" "$out/limit $url"
-  "bench/curl-sortv.sh $out/silent/jorvUpdateConfig.xml")
-for command in "${commands[@]}"; do $command >/dev/null || { echo "failed: $command"; exit 1; }; done
-
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$out/times.csv" --style none \
-  -n "${names[0]}" "${commands[0]}" -n "${names[1]}" "${commands[1]}" \
-  -n "${names[2]}" "${commands[2]}" >/dev/null
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-peak_kib() {  # median peak resident memory over 11 runs
-  for _ in $(seq 11); do /usr/bin/time -f %M $1 2>&1 >/dev/null | tail -n 1; done | median
-}
-
-printf '%-14s %12s %14s\n' "" "median ms" "peak RSS KiB"
-declare -A ms kib
-for i in 0 1 2; do
-  ms[$i]=$(awk -F, -v n="${names[$i]}" '$1 == n { printf "%.1f", $4 * 1000 }' "$out/times.csv")
-  kib[$i]=$(peak_kib "${commands[$i]}")
-  printf '%-14s %12s %14s\n' "${names[$i]}" "${ms[$i]}" "${kib[$i]}"
+for command in "$out/silent/jorvUpdate" "$out/limit $url" "$out/nodisplay $url" \
+  "bench/curl-sortv.sh $out/silent/jorvUpdateConfig.xml"; do
+  $command >/dev/null || { echo "failed: $command"; exit 1; }
 done
-awk -v a="${ms[0]}" -v b="${ms[1]}" -v c="${kib[0]}" -v d="${kib[1]}" \
-  'BEGIN { printf "jorvUpdate / limit: wall time %.2f, peak memory %.2f\n", a / b, c / d }'
 
-map=$(for _ in $(seq 11); do "$out/mapwait" "$out/newer/jorvUpdate"; done | median)
-echo "newer version, start to window mapped: median $map ms"
+"$out/interleave" "$rounds" \
+  -- jorvUpdate exit "$out/silent/jorvUpdate" \
+  -- limit exit "$out/limit" "$url" \
+  -- "no display" exit "$out/nodisplay" "$url" \
+  -- "curl+sort -V" exit bench/curl-sortv.sh "$out/silent/jorvUpdateConfig.xml" \
+  -- "newer, to mapped" map "$out/newer/jorvUpdate" \
+  -- "report, to mapped" map "$out/report/jorvUpdate" >"$out/results.tsv"
+
+echo "$rounds rounds, interleaved"
+awk -F'\t' '
+  { name[NR] = $1; ms[$1] = $2; kib[$1] = $3 }
+  END {
+    printf "%-18s %10s %14s\n", "", "median ms", "peak RSS KiB"
+    for (i = 1; i <= NR; i++) printf "%-18s %10.1f %14d\n", name[i], ms[name[i]], kib[name[i]]
+    print "silent path, jorvUpdate against:"
+    split("limit|no display|curl+sort -V", ref, "|")
+    for (i = 1; i <= 3; i++)
+      printf "  %-14s wall time %.2f, peak memory %.2f\n", ref[i], ms["jorvUpdate"] / ms[ref[i]],
+             kib["jorvUpdate"] / kib[ref[i]]
+  }' "$out/results.tsv"

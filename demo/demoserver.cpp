@@ -9,6 +9,9 @@
 int main(int Argc, char** Argv) {
   const std::string Version = Argc > 1 ? Argv[1] : "2.1.0.0";
   httplib::Server Server;
+  // The reply's headers and body go out in two writes; without this the body waits for
+  // the client's delayed acknowledgement of the first, some 40 ms.
+  Server.set_tcp_nodelay(true);
   Server.Get("/check", [&](const httplib::Request&, httplib::Response& Reply) {
     Reply.set_content("<AppVersAvailable>" + Version +
                           "</AppVersAvailable>\n"
