@@ -71,7 +71,8 @@ bool RunOnce(TCommand& Command, Display* Screen) {
   rusage Usage{};
   if (Command.UntilMapped) WaitForMap(Screen);
   if (!Command.UntilMapped) wait4(Child, &ExitStatus, 0, &Usage);
-  const std::chrono::duration<double, std::milli> Elapsed = std::chrono::steady_clock::now() - Start;
+  const std::chrono::duration<double, std::milli> Elapsed =
+      std::chrono::steady_clock::now() - Start;
   if (Command.UntilMapped) {
     kill(Child, SIGTERM);
     wait4(Child, &ExitStatus, 0, &Usage);
