@@ -60,6 +60,14 @@ void TApplication::ShowException(const std::exception& Error) {
   const TToplevelPtr Dialog(gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                                                    GTK_BUTTONS_NONE, "%s",
                                                    ErrorReportText(Error.what()).c_str()));
+  // A long word, such as an address, wraps too: the report must never be wider than the
+  // screen, with its buttons out of reach.
+  gtk_container_foreach(
+      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(Dialog.get()))),
+      +[](GtkWidget* Text, gpointer) noexcept {
+        if (GTK_IS_LABEL(Text)) gtk_label_set_line_wrap_mode(GTK_LABEL(Text), PANGO_WRAP_WORD_CHAR);
+      },
+      nullptr);
   gtk_dialog_add_buttons(GTK_DIALOG(Dialog.get()), "_OK", GTK_RESPONSE_OK, "_Cancel",
                          GTK_RESPONSE_CANCEL, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(Dialog.get()), GTK_RESPONSE_OK);

@@ -6,9 +6,9 @@
 #include "linkaddress.h"
 #include "outptr.h"
 
-void OpenURL(const std::string& Text) {
+bool OpenURL(const std::string& Text) {
   const std::string Address = BrowserAddress(Text);
-  if (Address.empty()) return;
+  if (Address.empty()) return false;
   TErrorPtr Ignored;
-  gtk_show_uri(nullptr, Address.c_str(), GDK_CURRENT_TIME, OutPtr(Ignored));
+  return gtk_show_uri(nullptr, Address.c_str(), GDK_CURRENT_TIME, OutPtr(Ignored));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gtkptr.h"
+#include "layoutscale.h"
 
 namespace {
 
@@ -19,34 +20,60 @@ void SetFontOnAll(GtkWidget* Widget, gpointer Font) {
   if (GTK_IS_CONTAINER(Widget)) gtk_container_forall(GTK_CONTAINER(Widget), SetFontOnAll, Font);
 }
 
-}  // namespace
-
-void TDesignFont::Add(GtkWidget* Label, int Width) {
-  PangoAttrList* Attributes = gtk_label_get_attributes(GTK_LABEL(Label));
-  FTexts.push_back(
-      {gtk_label_get_text(GTK_LABEL(Label)),
-       TAttrListPtr(Attributes ? pango_attr_list_ref(Attributes) : pango_attr_list_new()), Width});
+// What a button's frame and focus ring take of its width, as GtkButton allocates its child.
+int ButtonFrameWidth(GtkWidget* Button) {
+  gint FocusWidth = 0;
+  gint FocusPadding = 0;
+  GtkBorder* InnerBorder = nullptr;
+  gtk_widget_style_get(Button, "focus-line-width", &FocusWidth, "focus-padding", &FocusPadding,
+                       "inner-border", &InnerBorder, nullptr);
+  const int Inner = InnerBorder ? InnerBorder->left + InnerBorder->right : 2;
+  if (InnerBorder) gtk_border_free(InnerBorder);
+  const int Sides = gtk_widget_get_style(Button)->xthickness +
+                    static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(Button))) +
+                    (gtk_widget_get_can_focus(Button) ? FocusWidth + FocusPadding : 0);
+  return 2 * Sides + Inner;
 }
 
-double TDesignFont::Overflow(GtkWidget* Window, const PangoFontDescription* Font) const {
+}  // namespace
+
+void TDesignFont::Add(GtkWidget* Control, int Width) {
+  FControls.push_back({Control, Width});
+}
+
+double TDesignFont::Overflow(GtkWidget* Window, const std::vector<TText>& Texts,
+                             const PangoFontDescription* Font) {
   double Most = 0;
-  for (const TText& Text : FTexts) {
+  for (const TText& Text : Texts) {
     const TGObjectPtr<PangoLayout> Layout(
-        gtk_widget_create_pango_layout(Window, Text.Text.c_str()));
+        gtk_widget_create_pango_layout(Window, gtk_label_get_text(GTK_LABEL(Text.Label))));
     pango_layout_set_font_description(Layout.get(), Font);
-    pango_layout_set_attributes(Layout.get(), Text.Attributes.get());
+    pango_layout_set_attributes(Layout.get(), gtk_label_get_attributes(GTK_LABEL(Text.Label)));
     int Width = 0;
     pango_layout_get_pixel_size(Layout.get(), &Width, nullptr);
-    Most = std::max(Most, double(Width) / Text.Width);
+    Most = std::max(Most, double(Width) / std::max(1, Text.Width));
   }
   return Most;
 }
 
-void TDesignFont::Apply(GtkWidget* Window) const {
+void TDesignFont::Apply(GtkWidget* Window, double Scale) const {
   gtk_widget_ensure_style(Window);
+  std::vector<TText> Texts;
+  for (const TControl& Each : FControls) {
+    const int Width = ScaledEdge(Each.Width, Scale);
+    if (GTK_IS_BUTTON(Each.Control)) {
+      GtkWidget* Caption = gtk_bin_get_child(GTK_BIN(Each.Control));
+      if (GTK_IS_LABEL(Caption)) {
+        gtk_widget_ensure_style(Each.Control);
+        Texts.push_back({Caption, Width - ButtonFrameWidth(Each.Control)});
+      }
+    } else {
+      Texts.push_back({Each.Control, Width});
+    }
+  }
   const PangoFontDescription* Desktop = gtk_widget_get_style(Window)->font_desc;
   const TFontPtr Font(pango_font_description_copy(Desktop));
-  const double AtDesktop = Overflow(Window, Font.get());
+  const double AtDesktop = Overflow(Window, Texts, Font.get());
   if (AtDesktop > 1) {
     // Sizes in tenths of a point (or of a pixel, for a font given in pixels), below the
     // desktop's: finer steps look no different and cost more fonts to load.
@@ -55,7 +82,7 @@ void TDesignFont::Apply(GtkWidget* Window) const {
     const gint Limit = std::max(1, (DesktopSize * 10 - 1) / PANGO_SCALE);
     const auto Fits = [&](gint Tenths) {
       SetSize(Font.get(), Tenths * PANGO_SCALE / 10, Absolute);
-      return Overflow(Window, Font.get()) <= 1;
+      return Overflow(Window, Texts, Font.get()) <= 1;
     };
     // Widths grow about in proportion to the size, but hinting makes them step: the
     // proportional guess is corrected by measuring the sizes next to it.

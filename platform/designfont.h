@@ -1,35 +1,38 @@
 #pragma once
 
 // A design drawn with one font's metrics, shown in the desktop's font family: at the
-// largest size, never above the desktop's own, at which every text the design measured
-// still fits the width it had when it was drawn.
+// largest size, never above the desktop's own, at which every text the design measures
+// fits the width it has.
 
 #include <gtk/gtk.h>
 
-#include "gtkptr.h"
-
-#include <string>
 #include <vector>
 
 class TDesignFont {
  public:
-  // Records the label's present text and attributes, before anything replaces them; at
-  // the chosen size they fit in Width pixels.
-  void Add(GtkWidget* Label, int Width);
+  // A label whose text, or a button whose caption, must fit Width pixels of the design
+  // (for a button, its own width less its frame); the text is the one it has when the
+  // font is chosen.
+  void Add(GtkWidget* Control, int Width);
 
-  // Chooses the size and gives that font to the window and every control in it. This is
-  // where fonts are first loaded, so it is left until the window is shown.
-  void Apply(GtkWidget* Window) const;
+  // Chooses the size for a design scaled by Scale and gives that font to the window and
+  // every control in it. This is where fonts are first loaded, so it is left until the
+  // window is shown.
+  void Apply(GtkWidget* Window, double Scale) const;
 
  private:
   struct TText {
-    std::string Text;
-    TAttrListPtr Attributes;
-    int Width;
+    GtkWidget* Label;
+    int Width;  // in pixels of the screen
   };
 
   // How far the widest text, against its width, overflows: at most 1 when all fit.
-  double Overflow(GtkWidget* Window, const PangoFontDescription* Font) const;
+  static double Overflow(GtkWidget* Window, const std::vector<TText>& Texts,
+                         const PangoFontDescription* Font);
 
-  std::vector<TText> FTexts;
+  struct TControl {
+    GtkWidget* Control;
+    int Width;  // in pixels of the design
+  };
+  std::vector<TControl> FControls;
 };

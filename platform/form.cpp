@@ -7,11 +7,18 @@
 #include <stdexcept>
 #include <vector>
 
+#include "groupbox.h"
+#include "layoutscale.h"
 #include "linkbox.h"
 #include "outptr.h"
+#include "textcolour.h"
 #include "textlimit.h"
 
 namespace {
+
+// Between a text and the neighbour it stands before, about a space: closer, "Sito web:" and
+// its address read as one word.
+constexpr int NeighbourGap = 3;
 
 // A one-pixel raised bevel around a panel, drawn over its contents.
 gboolean DrawRaisedBevel(GtkWidget* Panel, GdkEventExpose*, gpointer) noexcept {
@@ -109,6 +116,7 @@ TForm::TForm(const TResourceList& Resources, const TResourceId& DesignName, cons
     : FBuilder(gtk_builder_new()) {
   // The builder finds the types of our own controls only once they are registered.
   LinkBoxType();
+  GroupBoxType();
   const TResource* Design = FindResource(Resources, std::uint16_t{rtRcData}, DesignName);
   if (!Design) throw std::runtime_error("The window's design is missing from the resources");
   TErrorPtr Error;
@@ -125,16 +133,103 @@ TForm::TForm(const TResourceList& Resources, const TResourceId& DesignName, cons
                              Connection.Unknown.front());
   }
   g_signal_connect(FWindow.get(), "delete-event", G_CALLBACK(CloseWindow), this);
-  for (const TDesignText& Text : DesignTexts)
-    FDesignFont.Add(Control(Text.Control), Text.Width);
+  for (const TDesignText& Text : DesignTexts) {
+    GtkWidget* Fitted = Control(Text.Control);
+    int Width = Text.Width;
+    if (Text.Before) {
+      Width = DesignLeft(Text.Before) - DesignLeft(Text.Control) - NeighbourGap;
+    } else if (GTK_IS_BUTTON(Fitted)) {
+      gtk_widget_get_size_request(Fitted, &Width, nullptr);
+    }
+    FDesignFont.Add(Fitted, Width);
+  }
 }
 
 void TForm::Show() {
-  if (!FFontApplied) {
-    FDesignFont.Apply(FWindow.get());
-    FFontApplied = true;
+  if (!FLaidOut) {
+    GtkWidget* Window = FWindow.get();
+    // The screen's resolution is known once the window has the settings of its screen.
+    gtk_widget_ensure_style(Window);
+    const double Scale = LayoutScale(gdk_screen_get_resolution(gtk_widget_get_screen(Window)));
+    ScaleLayout(Scale);
+    FDesignFont.Apply(Window, Scale);
+    KeepColoursReadable();
+    FLaidOut = true;
   }
   gtk_widget_show(FWindow.get());
+}
+
+int TForm::DesignLeft(const char* Name) const {
+  GtkWidget* Placed = Control(Name);
+  while (gtk_widget_get_parent(Placed) && !GTK_IS_FIXED(gtk_widget_get_parent(Placed)))
+    Placed = gtk_widget_get_parent(Placed);
+  GtkWidget* Fixed = gtk_widget_get_parent(Placed);
+  if (!Fixed) throw std::runtime_error(std::string("The window's design does not place ") + Name);
+  gint Left = 0;
+  gtk_container_child_get(GTK_CONTAINER(Fixed), Placed, "x", &Left, nullptr);
+  return Left;
+}
+
+namespace {
+
+void ScaleControl(GtkWidget* Control, gpointer ScaleData) {
+  const double Scale = *static_cast<const double*>(ScaleData);
+  GtkWidget* Parent = gtk_widget_get_parent(Control);
+  gint X = 0;
+  gint Y = 0;
+  if (Parent && GTK_IS_FIXED(Parent)) {
+    gtk_container_child_get(GTK_CONTAINER(Parent), Control, "x", &X, "y", &Y, nullptr);
+    gtk_fixed_move(GTK_FIXED(Parent), Control, ScaledEdge(X, Scale), ScaledEdge(Y, Scale));
+  }
+  gint Width = -1;
+  gint Height = -1;
+  gtk_widget_get_size_request(Control, &Width, &Height);
+  gtk_widget_set_size_request(
+      Control, Width < 0 ? -1 : ScaledEdge(X + Width, Scale) - ScaledEdge(X, Scale),
+      Height < 0 ? -1 : ScaledEdge(Y + Height, Scale) - ScaledEdge(Y, Scale));
+  if (G_TYPE_CHECK_INSTANCE_TYPE(Control, GroupBoxType())) ScaleGroupBoxClient(Control, Scale);
+  if (GTK_IS_CONTAINER(Control)) {
+    gtk_container_forall(GTK_CONTAINER(Control), ScaleControl, ScaleData);
+  }
+}
+
+// The foreground colours of a label's attributes, made readable on Background.
+void KeepForegroundReadable(GtkWidget* Control, gpointer BackgroundData) {
+  if (GTK_IS_CONTAINER(Control)) {
+    gtk_container_forall(GTK_CONTAINER(Control), KeepForegroundReadable, BackgroundData);
+  }
+  PangoAttrList* Design =
+      GTK_IS_LABEL(Control) ? gtk_label_get_attributes(GTK_LABEL(Control)) : nullptr;
+  if (!Design) return;
+  const TAttrListPtr Attributes(pango_attr_list_copy(Design));
+  pango_attr_list_filter(
+      Attributes.get(),
+      [](PangoAttribute* Attribute, gpointer Background) noexcept -> gboolean {
+        if (Attribute->klass->type == PANGO_ATTR_FOREGROUND) {
+          PangoColor& Colour = reinterpret_cast<PangoAttrColor*>(Attribute)->color;
+          const TRgb Readable = ReadableTextColour({Colour.red, Colour.green, Colour.blue},
+                                                   *static_cast<const TRgb*>(Background));
+          Colour = {Readable.Red, Readable.Green, Readable.Blue};
+        }
+        return FALSE;
+      },
+      BackgroundData);
+  gtk_label_set_attributes(GTK_LABEL(Control), Attributes.get());
+}
+
+}  // namespace
+
+void TForm::ScaleLayout(double Scale) {
+  if (Scale == 1) return;
+  ScaleControl(FWindow.get(), &Scale);
+  for (const auto& [Image, Picture] : FPictures)
+    DrawPicture(Image, Picture.get());
+}
+
+void TForm::KeepColoursReadable() {
+  const GdkColor& Background = gtk_widget_get_style(FWindow.get())->bg[GTK_STATE_NORMAL];
+  TRgb Rgb{Background.red, Background.green, Background.blue};
+  KeepForegroundReadable(FWindow.get(), &Rgb);
 }
 
 GtkWidget* TForm::Control(const char* Name) const {
@@ -169,6 +264,18 @@ std::string TForm::MemoText(GtkWidget* Memo) {
 }
 
 void TForm::SetPicture(GtkWidget* Image, GdkPixbuf* Picture) {
+  TGObjectPtr<GdkPixbuf> Kept(GDK_PIXBUF(g_object_ref(Picture)));
+  const auto Same = std::find_if(FPictures.begin(), FPictures.end(),
+                                 [&](const auto& Each) { return Each.first == Image; });
+  if (Same == FPictures.end()) {
+    FPictures.emplace_back(Image, std::move(Kept));
+  } else {
+    Same->second = std::move(Kept);
+  }
+  DrawPicture(Image, Picture);
+}
+
+void TForm::DrawPicture(GtkWidget* Image, GdkPixbuf* Picture) {
   gint BoxWidth = 0;
   gint BoxHeight = 0;
   gtk_widget_get_size_request(Image, &BoxWidth, &BoxHeight);
@@ -182,7 +289,7 @@ void TForm::SetPicture(GtkWidget* Image, GdkPixbuf* Picture) {
   gtk_image_set_from_pixbuf(GTK_IMAGE(Image), Scaled.get());
 }
 
-TGObjectPtr<GdkPixbuf> TForm::LoadPicture(const std::string& Path, GtkWidget* Image) {
+TGObjectPtr<GdkPixbuf> TForm::LoadPicture(const std::string& Path) {
   // The header tells the size before anything is decoded: a huge picture would take
   // memory in proportion to its pixels, and the box shows only a few of them.
   gint Width = 0;
@@ -194,12 +301,9 @@ TGObjectPtr<GdkPixbuf> TForm::LoadPicture(const std::string& Path, GtkWidget* Im
                              std::to_string(Width) + "x" + std::to_string(Height) +
                              " pixels, larger than " + Side + "x" + Side);
   }
-  gint BoxWidth = 0;
-  gint BoxHeight = 0;
-  gtk_widget_get_size_request(Image, &BoxWidth, &BoxHeight);
   TErrorPtr Error;
   TGObjectPtr<GdkPixbuf> Picture(
-      gdk_pixbuf_new_from_file_at_scale(Path.c_str(), BoxWidth, BoxHeight, TRUE, OutPtr(Error)));
+      gdk_pixbuf_new_from_file_at_scale(Path.c_str(), -1, -1, TRUE, OutPtr(Error)));
   if (!Picture) throw std::runtime_error("Cannot load the picture: " + std::string(Error->message));
   return Picture;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "designfont.h"
 #include "gtkptr.h"
@@ -20,11 +22,17 @@ class TForm {
     const char* Name;
     GCallback Callback;
   };
-  // A label of the design and the width its design text had in the font the design was
-  // drawn with.
+  // A text of the design that the font is fitted to: a label's text must fit the space
+  // up to the control Before names (a space short of it), or Width pixels; a button's
+  // caption must fit within the button.
   struct TDesignText {
+    TDesignText(const char* Label, const char* Neighbour) : Control(Label), Before(Neighbour) {}
+    TDesignText(const char* Label, int Pixels) : Control(Label), Width(Pixels) {}
+    explicit TDesignText(const char* Button) : Control(Button) {}
+
     const char* Control;
-    int Width;
+    const char* Before = nullptr;
+    int Width = 0;
   };
 
   TForm(const TForm&) = delete;
@@ -34,7 +42,9 @@ class TForm {
   // Runs once the form is built; the application guards it like an event handler.
   virtual void FormCreate() {}
 
-  // The first time, also chooses the font the window's texts are drawn in.
+  // The first time, also lays the window out for the screen: scales the design by the
+  // screen's resolution (see LayoutScale), chooses the font its texts are drawn in, and
+  // keeps the design's text colours readable on the theme's background.
   void Show();
   // Runs when the user closes the window; without it, closing hides the window.
   std::function<void()> OnClose;
@@ -60,20 +70,31 @@ class TForm {
   static void SetText(GtkWidget* Label, const std::string& Text);
   static void SetMemoText(GtkWidget* Memo, const std::string& Text);
 
-  // Shows a picture scaled to fit the picture control's box, keeping its proportions.
-  static void SetPicture(GtkWidget* Image, GdkPixbuf* Picture);
-  // Reads a picture file of any format the system knows, at the size of the picture
-  // control's box; throws when it cannot, or when the picture is larger than
-  // MaxPictureSide pixels either way.
-  static TGObjectPtr<GdkPixbuf> LoadPicture(const std::string& Path, GtkWidget* Image);
+  // Shows a picture scaled to fit the picture control's box, keeping its proportions; it
+  // is scaled again from the same picture when the box grows with the layout.
+  void SetPicture(GtkWidget* Image, GdkPixbuf* Picture);
+  // Reads a picture file of any format the system knows; throws when it cannot, or when
+  // the picture is larger than MaxPictureSide pixels either way.
+  static TGObjectPtr<GdkPixbuf> LoadPicture(const std::string& Path);
 
   static constexpr std::size_t MaxLabelLines = 64;
   static constexpr std::size_t MaxLabelChars = 1000;
   static constexpr int MaxPictureSide = 1024;
 
  private:
+  // Shows the picture scaled to fit the picture control's box as it is now.
+  static void DrawPicture(GtkWidget* Image, GdkPixbuf* Picture);
+  // Scales every position and size of the design, and redraws the pictures for it.
+  void ScaleLayout(double Scale);
+  // Gives text drawn in a colour of the design a readable colour on the theme's
+  // background (see ReadableTextColour).
+  void KeepColoursReadable();
+  // The left edge of a control, or of the link around it, in the design.
+  int DesignLeft(const char* Name) const;
+
   TGObjectPtr<GtkBuilder> FBuilder;
   TToplevelPtr FWindow;
   TDesignFont FDesignFont;
-  bool FFontApplied = false;
+  std::vector<std::pair<GtkWidget*, TGObjectPtr<GdkPixbuf>>> FPictures;
+  bool FLaidOut = false;
 };

@@ -28,16 +28,15 @@ TMainForm::TMainForm()
                 {"Label5Click", G_CALLBACK(&OnClick<&TMainForm::Label5Click>)},
                 {"ljorvupdateClick", G_CALLBACK(&OnClick<&TMainForm::ljorvupdateClick>)},
             },
+            // The fixed texts that stand before a neighbour or in a frame; those the check
+            // fills keep their places and are clipped at the window's edge.
             {
-                {"Lappname", 71},
-                {"Lappdesc", 149},
-                {"Lappvers", 41},
-                {"Label1", 70},
-                {"Label2", 54},
-                {"Lappversavail", 112},
-                {"Lappwebpage", 67},
+                {"Label1", "Label7"},
+                {"Label2", "Label8"},
                 // The frame's 349 pixels less its edges and the caption's padding.
                 {"GroupBox1Caption", 339},
+                {"ljorvupdate", "Label6"},
+                TDesignText("Button1"),
             }),
       Client(Control("Client")),
       Panel1(Control("Panel1")),
@@ -65,9 +64,10 @@ void TMainForm::FormCreate() {
   gint Panel1Height = 0;
   gtk_widget_get_size_request(Panel1, nullptr, &Panel1Height);
   SetHeight(Panel1Height + 20);
-  ButtonSendRequestClick();
+  // Before the check, which shows the window: the font is fitted to the footer's text.
   std::string OwnPath;
   SetText(ljorvupdate, "jorvUpdate (" + GetVersion(OwnPath) + ")");
+  ButtonSendRequestClick();
 }
 
 void TMainForm::SetHeight(int Height) {
@@ -87,7 +87,7 @@ void TMainForm::ButtonSendRequestClick() {
   LoadConfiguration();
   const std::string IconPath = ConfiguredIconPath();
   if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
-    SetPicture(Image1, LoadPicture(IconPath, Image1).get());
+    SetPicture(Image1, LoadPicture(IconPath).get());
   }
 
   const std::string LocalAppVers = ConfigurationValue("AppVersLocal");
@@ -105,6 +105,7 @@ void TMainForm::ButtonSendRequestClick() {
   SetText(Lappwebpage, "Visita " + GetValueFromTag("AppWebPage", MemoText(MemoHTML)));
 
   if (NewerVersion(RemoteAppVers, LocalAppVers)) {
+    TellAssistiveTools();
     Show();
   } else {
     Application.Terminate();
@@ -128,19 +129,36 @@ void TMainForm::IdHTTP1WorkEnd() {
   AppendToMemo(MemoStatus, "ultima risposta: " + std::to_string(IdHTTP1.ResponseCode()));
 }
 
+void TMainForm::TellAssistiveTools() {
+  // A window that appears by itself to tell something is an alert; its name is the
+  // caption, and the first focus, which rests on Panel1, names what the news is about.
+  AtkObject* Alert = gtk_widget_get_accessible(GTK_WIDGET(Window()));
+  atk_object_set_role(Alert, ATK_ROLE_ALERT);
+  const std::string News =
+      Text(Control("GroupBox1Caption")) + ". " + Text(Lappversavail) + ". " + Text(Lappvers);
+  atk_object_set_description(Alert, News.c_str());
+  const std::string Subject = Text(Lappname) + ", " + Text(Lappversavail);
+  atk_object_set_name(gtk_widget_get_accessible(Panel1), Subject.c_str());
+}
+
+void TMainForm::OpenLink(const std::string& Address) {
+  // The browser the user asked for must not open underneath a window kept above it.
+  if (OpenURL(Address)) gtk_window_set_keep_above(Window(), FALSE);
+}
+
 void TMainForm::LappwebpageClick() {
-  OpenURL(GetValueFromTag("AppWebPage", MemoText(MemoHTML)));
+  OpenLink(GetValueFromTag("AppWebPage", MemoText(MemoHTML)));
 }
 
 void TMainForm::Label8Click() {
   // The configuration's value itself: the label may show it cut short.
-  OpenURL(ConfigurationValue("CompanyWebsite"));
+  OpenLink(ConfigurationValue("CompanyWebsite"));
 }
 
 void TMainForm::Label5Click() {
-  OpenURL(JORV_VENDOR_HOME_PAGE);
+  OpenLink(JORV_VENDOR_HOME_PAGE);
 }
 
 void TMainForm::ljorvupdateClick() {
-  OpenURL(JORV_PRODUCT_PAGE);
+  OpenLink(JORV_PRODUCT_PAGE);
 }

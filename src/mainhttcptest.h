@@ -34,6 +34,10 @@ class TMainForm : public TForm {
  private:
   // Resizes the window, keeping Panel2 aligned to its bottom.
   void SetHeight(int Height);
+  // Names the window's news for screen readers, once its texts are filled.
+  void TellAssistiveTools();
+  // Opens a link's address; once one has opened, the window is no longer kept above.
+  void OpenLink(const std::string& Address);
 
   GtkWidget* Client;
   GtkWidget* Panel1;

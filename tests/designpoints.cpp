@@ -14,8 +14,6 @@ namespace {
 // The layout rules that the design file does not hold, because the window applies them
 // when it is created.
 constexpr int WindowHeightOverPanel1 = 20;  // window height = Panel1's + 20
-// GroupBox1 is 349 x 112 around a 345 x 94 client area: 2 pixels in, 16 down.
-constexpr int GroupBoxClientX = 2, GroupBoxClientY = 16;
 // Labels have no size of their own in the design: a point on their first characters.
 constexpr int IntoLabelX = 10, IntoLabelY = 8;
 
@@ -25,6 +23,9 @@ struct TControl {
   int Y = 0;
   int Width = 0;
   int Height = 0;
+  // For a group box: where its client area, its one child, begins.
+  int ClientLeft = 0;
+  int ClientTop = 0;
 };
 
 struct TReader {
@@ -74,6 +75,8 @@ void Text(GMarkupParseContext*, const gchar* Text, gsize Length, gpointer Data, 
   if (Reader.InPacking && Reader.Property == "y") Control.Y = Value;
   if (!Reader.InPacking && Reader.Property == "width_request") Control.Width = Value;
   if (!Reader.InPacking && Reader.Property == "height_request") Control.Height = Value;
+  if (!Reader.InPacking && Reader.Property == "client-left") Control.ClientLeft = Value;
+  if (!Reader.InPacking && Reader.Property == "client-top") Control.ClientTop = Value;
 }
 
 const std::map<std::string, TControl>& Design() {
@@ -86,8 +89,8 @@ const std::map<std::string, TControl>& Design() {
     TControl& Panel2 = Reader.Controls["Panel2"];
     Panel2.Y = Reader.Controls["Panel1"].Height + WindowHeightOverPanel1 - Panel2.Height;
     TControl& GroupBoxClient = Reader.Controls["GroupBox1Client"];
-    GroupBoxClient.X = GroupBoxClientX;
-    GroupBoxClient.Y = GroupBoxClientY;
+    GroupBoxClient.X = Reader.Controls[GroupBoxClient.Parent].ClientLeft;
+    GroupBoxClient.Y = Reader.Controls[GroupBoxClient.Parent].ClientTop;
     return Reader.Controls;
   }();
   return Controls;

@@ -180,6 +180,32 @@ TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
   EXPECT_EQ(Program->Wait(), 0);
 }
 
+// As a desktop sets a HiDPI screen's scale: the window and its texts grow with it.
+TEST_F(EndToEnd, AtXftDpi192TheWindowAndItsTextsAreTwiceAsLarge) {
+  int NameHeight[2] = {};
+  for (const double Scale : {1.0, 2.0}) {
+    if (Scale == 2) X->MergeResources("Xft.dpi:\t192\n");
+    const auto Program = StartNewer("https://www.inkwell.example/download");
+    const Window Client = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Client, 0u) << Program->Errors();
+    const TXSession::TGeometry Geometry = X->Geometry(Client);
+    EXPECT_EQ(Geometry.Width, 374 * Scale);
+    EXPECT_EQ(Geometry.Height, 299 * Scale);
+    // Lappname's line, from its place to the next label's.
+    const TClickPoint Name = ClickPoint("Lappname");
+    const auto At = [&](int Pixels) { return static_cast<int>(Pixels * Scale); };
+    int& Height = NameHeight[Scale == 2];
+    EXPECT_TRUE(WaitUntil([&] {
+      Height = X->DarkRows(Client, At(Name.X - 10), At(Name.Y - 8), At(150), At(18));
+      return Height > 0;
+    }));
+    X->Close(Client);
+    EXPECT_EQ(Program->Wait(), 0);
+  }
+  EXPECT_NEAR(double(NameHeight[1]) / NameHeight[0], 2, 0.25)
+      << NameHeight[0] << " and " << NameHeight[1] << " pixels";
+}
+
 TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {
   const auto Program = StartNewer("https://www.inkwell.example/download");
   const Window Client = X->WaitForWindow(Program->Pid());
@@ -194,7 +220,13 @@ TEST_F(EndToEnd, EachLinkOpensItsAddress) {
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
 
+  const auto KeptAbove = [&] {
+    const auto State = X->AtomList(Client, "_NET_WM_STATE");
+    return std::find(State.begin(), State.end(), "_NET_WM_STATE_ABOVE") != State.end();
+  };
+  EXPECT_TRUE(KeptAbove());
   ClickLink(Client, "Lappwebpage");
+  EXPECT_TRUE(WaitUntil([&] { return !KeptAbove(); })) << "over the page the user asked for";
   ClickLink(Client, "Label8");
   ClickLink(Client, "Label5");
   ClickLink(Client, "ljorvupdate");
@@ -335,10 +367,13 @@ TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
     X->PressKeys(Case.Keys);
     EXPECT_EQ(Program->Wait(), 0) << Case.What << ": " << Program->Errors();
   }
-  // The frame's close control on the report ends the program too.
+  // The frame's close control on the report ends the program too; a long word in the
+  // message wraps, so that the report and its buttons stay on the screen.
+  WriteConfig("1.0.0.10", "http://127.0.0.1:1/" + std::string(400, 'a'));
   const auto Program = Start();
   const Window Report = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Report, 0u);
+  EXPECT_LE(X->Geometry(Report).Width, X->ScreenSize().Width);
   X->Close(Report);
   EXPECT_EQ(Program->Wait(), 0);
 }

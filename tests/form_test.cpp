@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -59,14 +60,15 @@ class MainFormTest : public ::testing::Test {
   }
 
   // In the original: puts a copy of this program beside the configuration (and any
-  // other files), runs the current test there on a private X server, with the desktop's
-  // settings in Gtkrc and the accessibility module that assistive tools have loaded, and
-  // checks that it passed.
+  // other files), runs the current test there on a private X server (of Dpi dots per inch,
+  // when given), with the desktop's settings in Gtkrc and the accessibility module that
+  // assistive tools have loaded, and checks that it passed.
   void RunStaged(const std::string& Config,
                  const std::vector<std::pair<std::string, std::string>>& Files = {},
-                 const std::string& Gtkrc = "", const std::vector<std::string>& Environment = {}) {
+                 const std::string& Gtkrc = "", const std::vector<std::string>& Environment = {},
+                 int Dpi = 0) {
     TTempDir Dir;
-    const TXSession X(Dir.Path());
+    const TXSession X(Dir.Path(), Dpi);
     std::filesystem::copy_file("/proc/self/exe", Dir / "form_tests");
     WriteFile(Dir / "jorvUpdateConfig.xml", Config);
     WriteFile(Dir / "gtkrc", Gtkrc);
@@ -174,7 +176,6 @@ TEST_F(MainFormTest, AFailedCheckKeepsTheLabelsItFilled) {
   EXPECT_EQ(Text("Lappname"), "Inkwell\nEditor");
   EXPECT_EQ(Text("Lappvers"), "Versione in uso: 1.0.0.10");
   EXPECT_EQ(Text("Lappversavail"), "Verifica in corso...");
-  EXPECT_EQ(Text("ljorvupdate"), "jorvUpdate");
   EXPECT_EQ(MemoText("MemoStatus"), "ultima risposta: 404");
   EXPECT_EQ(PictureSize(), (std::pair{40, 40})) << "the built-in icon, scaled to fit";
 }
@@ -242,21 +243,22 @@ TEST_F(MainFormTest, ReasonsAreInEnglishUnderAnyLocale) {
   }
 }
 
-// The design's texts and the widths they had in the font it was drawn with.
+// The fixed texts the font is fitted to, and their space in the design: up to a
+// neighbour, a space short of it, or within a frame.
 const struct {
   const char* Control;
-  const char* Text;
   int Width;
-} DesignTexts[] = {
-    {"Lappname", "jorvUpdate", 71},    {"Lappdesc", "Software Update notifier", 149},
-    {"Lappvers", "0.0.0.0", 41},       {"Label1", "Produttore:", 70},
-    {"Label2", "Sito web:", 54},       {"Lappversavail", "Verifica in corso...", 112},
-    {"Lappwebpage", "Visita www", 67}, {"GroupBox1Caption", "Disponibile una nuova versione", 339},
+} FittedTexts[] = {
+    {"Label1", 88 - 11 - 3},
+    {"Label2", 88 - 27 - 3},
+    {"GroupBox1Caption", 339},
+    {"ljorvupdate", 164 - 8 - 3},
 };
 
-// Width of a text drawn by a label, in its font and with its attributes, in that font.
-int TextWidth(GtkWidget* Label, const char* Text, const PangoFontDescription* Font) {
-  const TGObjectPtr<PangoLayout> Layout(gtk_widget_create_pango_layout(Label, Text));
+// Width of a label's text in the given font, with the label's attributes.
+int TextWidth(GtkWidget* Label, const PangoFontDescription* Font) {
+  const TGObjectPtr<PangoLayout> Layout(
+      gtk_widget_create_pango_layout(Label, gtk_label_get_text(GTK_LABEL(Label))));
   pango_layout_set_font_description(Layout.get(), Font);
   pango_layout_set_attributes(Layout.get(), gtk_label_get_attributes(GTK_LABEL(Label)));
   int Width = 0;
@@ -275,37 +277,64 @@ std::pair<int, int> DrawnExtent(GtkWidget* Label) {
           X + std::max(Ink.x + Ink.width, Logical.x + Logical.width)};
 }
 
-class DesktopFont : public MainFormTest, public ::testing::WithParamInterface<int> {};
+struct TScreen {
+  int FontSize;  // of the desktop's font, in points
+  int Dpi;
+};
 
-TEST_P(DesktopFont, DesignTextsFitAndNeighboursStayApart) {
-  const int DesktopSize = GetParam();
+class DesktopFont : public MainFormTest, public ::testing::WithParamInterface<TScreen> {};
+
+TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
+  const TScreen Screen = GetParam();
+  const double Scale = Screen.Dpi / 96.0;
+  const auto Scaled = [&](int Pixels) { return static_cast<int>(std::lround(Pixels * Scale)); };
   if (!IsStagedCopy()) {
     Serve(200, Reply);
     RunStaged(Config(Server.Url("/check")), {},
-              "gtk-font-name = \"Sans " + std::to_string(DesktopSize) + "\"\n");
+              "gtk-font-name = \"Sans " + std::to_string(Screen.FontSize) + "\"\n", {}, Screen.Dpi);
     return;
   }
   const PangoFontDescription* Desktop = gtk_widget_get_style(Window)->font_desc;
-  ASSERT_EQ(pango_font_description_get_size(Desktop), DesktopSize * PANGO_SCALE);
+  ASSERT_EQ(pango_font_description_get_size(Desktop), Screen.FontSize * PANGO_SCALE);
+  // A maker's long vendor name is cut within its space in the footer.
+  gtk_label_set_text(GTK_LABEL(FindControl(Window, "Label6")),
+                     "Inkwell Software Corporation International");
   Form->FormCreate();
   ASSERT_TRUE(Form->Visible());
+
+  gint Width = 0;
+  gint Height = 0;
+  gtk_window_get_size(GTK_WINDOW(Window), &Width, &Height);
+  EXPECT_EQ(Width, Scaled(374));
+  EXPECT_EQ(Height, Scaled(299));
+  GtkAllocation Box;
+  GtkAllocation Client;
+  gtk_widget_get_allocation(FindControl(Window, "GroupBox1"), &Box);
+  gtk_widget_get_allocation(FindControl(Window, "GroupBox1Client"), &Client);
+  EXPECT_EQ(Client.x - Box.x, Scaled(2));
+  EXPECT_EQ(Client.y - Box.y, Scaled(16)) << "whatever the caption's height";
 
   const PangoFontDescription* Chosen =
       gtk_widget_get_style(FindControl(Window, "Label1"))->font_desc;
   EXPECT_STREQ(pango_font_description_get_family(Chosen),
                pango_font_description_get_family(Desktop));
   const gint ChosenSize = pango_font_description_get_size(Chosen);
-  EXPECT_LE(ChosenSize, DesktopSize * PANGO_SCALE);
+  EXPECT_LE(ChosenSize, Screen.FontSize * PANGO_SCALE);
   const TFontPtr Larger(pango_font_description_copy(Chosen));
   pango_font_description_set_size(Larger.get(), ChosenSize + PANGO_SCALE / 10);
   bool AllFitLarger = true;
-  for (const auto& Design : DesignTexts) {
-    GtkWidget* Label = FindControl(Window, Design.Control);
-    EXPECT_LE(TextWidth(Label, Design.Text, gtk_widget_get_style(Label)->font_desc), Design.Width)
-        << Design.Control;
-    AllFitLarger &= TextWidth(Label, Design.Text, Larger.get()) <= Design.Width;
+  for (const auto& Fitted : FittedTexts) {
+    GtkWidget* Label = FindControl(Window, Fitted.Control);
+    EXPECT_LE(TextWidth(Label, gtk_widget_get_style(Label)->font_desc), Scaled(Fitted.Width))
+        << Fitted.Control;
+    AllFitLarger &= TextWidth(Label, Larger.get()) <= Scaled(Fitted.Width);
   }
-  EXPECT_TRUE(ChosenSize == DesktopSize * PANGO_SCALE || !AllFitLarger) << "not the largest size";
+  EXPECT_TRUE(ChosenSize == Screen.FontSize * PANGO_SCALE || !AllFitLarger)
+      << "not the largest size";
+  GtkWidget* Caption = gtk_bin_get_child(GTK_BIN(FindControl(Window, "Button1")));
+  GtkAllocation CaptionSpace;
+  gtk_widget_get_allocation(Caption, &CaptionSpace);
+  EXPECT_LE(TextWidth(Caption, gtk_widget_get_style(Caption)->font_desc), CaptionSpace.width);
 
   const std::pair<const char*, const char*> Neighbours[] = {
       {"Label1", "Label7"}, {"Label2", "Label8"}, {"ljorvupdate", "Label6"}, {"Label6", "Label5"}};
@@ -316,7 +345,13 @@ TEST_P(DesktopFont, DesignTextsFitAndNeighboursStayApart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sans, DesktopFont, ::testing::Values(10, 12));
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopFont,
+                         ::testing::Values(TScreen{10, 96}, TScreen{12, 96}, TScreen{10, 144},
+                                           TScreen{10, 192}),
+                         [](const auto& Info) {
+                           return "Sans" + std::to_string(Info.param.FontSize) + "At" +
+                                  std::to_string(Info.param.Dpi) + "Dpi";
+                         });
 
 // Every object with a role assistive tools act on, in the order they meet them.
 void CollectActionable(AtkObject* Object, std::vector<std::pair<AtkRole, std::string>>& Found) {
@@ -338,6 +373,16 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
     return;
   }
   Form->FormCreate();
+  // The window tells what it is about as it appears, and so does its first focus.
+  AtkObject* Alert = gtk_widget_get_accessible(Window);
+  EXPECT_EQ(atk_object_get_role(Alert), ATK_ROLE_ALERT);
+  EXPECT_STREQ(atk_object_get_name(Alert), "Inkwell\nEditor - jorvUpdate");
+  EXPECT_STREQ(atk_object_get_description(Alert),
+               "Disponibile una nuova versione. Nuova versione: 1.0.0.11. "
+               "Versione in uso: 1.0.0.10");
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(FindControl(Window, "Panel1"))),
+               "Inkwell\nEditor, Nuova versione: 1.0.0.11");
+
   std::vector<std::pair<AtkRole, std::string>> Found;
   CollectActionable(gtk_widget_get_accessible(Window), Found);
   EXPECT_EQ(Found, (std::vector<std::pair<AtkRole, std::string>>{

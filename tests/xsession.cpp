@@ -31,13 +31,14 @@ int IgnoreXError(Display*, XErrorEvent*) {
 
 }  // namespace
 
-TXSession::TXSession(const std::string& WorkDir) {
+TXSession::TXSession(const std::string& WorkDir, int Dpi) {
   int Pipe[2];
   if (pipe(Pipe) != 0) throw std::runtime_error("pipe failed");
-  FServer = std::make_unique<TProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp", "-noreset"},
-      std::vector<std::string>{}, WorkDir + "/xvfb", Pipe[1]);
+  std::vector<std::string> Server = {"Xvfb",        "-displayfd", "3",   "-screen", "0",
+                                     "1024x768x24", "-nolisten",  "tcp", "-noreset"};
+  if (Dpi > 0) Server.insert(Server.end(), {"-dpi", std::to_string(Dpi)});
+  FServer =
+      std::make_unique<TProcess>(Server, std::vector<std::string>{}, WorkDir + "/xvfb", Pipe[1]);
   close(Pipe[1]);
   FDisplayName = ReadDisplayNumber(Pipe[0]);
   close(Pipe[0]);
@@ -57,6 +58,15 @@ TXSession::TXSession(const std::string& WorkDir) {
 
 TXSession::~TXSession() {
   if (FDisplay) XCloseDisplay(FDisplay);
+}
+
+void TXSession::MergeResources(const std::string& Lines) {
+  // Where a name comes twice, the later line wins.
+  XChangeProperty(FDisplay, DefaultRootWindow(FDisplay),
+                  XInternAtom(FDisplay, "RESOURCE_MANAGER", False), XA_STRING, 8, PropModeAppend,
+                  reinterpret_cast<const unsigned char*>(Lines.data()),
+                  static_cast<int>(Lines.size()));
+  XSync(FDisplay, False);
 }
 
 void TXSession::WatchMaps() {
@@ -163,6 +173,25 @@ TXSession::TGeometry TXSession::Geometry(Window Client) {
 
 TXSession::TGeometry TXSession::ScreenSize() {
   return Geometry(DefaultRootWindow(FDisplay));
+}
+
+int TXSession::DarkRows(Window Client, int X, int Y, int Width, int Height) {
+  XImage* Image = XGetImage(FDisplay, Client, X, Y, static_cast<unsigned>(Width),
+                            static_cast<unsigned>(Height), AllPlanes, ZPixmap);
+  if (!Image) return 0;
+  int Rows = 0;
+  for (int Row = 0; Row < Height; ++Row) {
+    for (int Column = 0; Column < Width; ++Column) {
+      const unsigned long Pixel = XGetPixel(Image, Column, Row);
+      const unsigned long Sum = (Pixel >> 16 & 0xFF) + (Pixel >> 8 & 0xFF) + (Pixel & 0xFF);
+      if (Sum < 3 * 0x80) {
+        ++Rows;
+        break;
+      }
+    }
+  }
+  XDestroyImage(Image);
+  return Rows;
 }
 
 void TXSession::Click(Window Client, int X, int Y) {

@@ -20,13 +20,18 @@ class TXSession {
     int Height = 0;
   };
 
-  explicit TXSession(const std::string& WorkDir);
+  // Dpi sets the screen's resolution, as a monitor's size does; 0 leaves Xvfb's own.
+  explicit TXSession(const std::string& WorkDir, int Dpi = 0);
   TXSession(const TXSession&) = delete;
   TXSession& operator=(const TXSession&) = delete;
   ~TXSession();
 
   // The DISPLAY value for programs that should show on this server.
   const std::string& DisplayName() const { return FDisplayName; }
+
+  // Adds X resources ("Name: value" lines), as xrdb -merge does; programs started
+  // afterwards read them.
+  void MergeResources(const std::string& Lines);
 
   // Records every window mapped from now on.
   void WatchMaps();
@@ -41,6 +46,10 @@ class TXSession {
   XSizeHints SizeHints(Window Client);
   TGeometry Geometry(Window Client);
   TGeometry ScreenSize();
+
+  // How many rows of the rectangle (in the client window's coordinates) hold a pixel
+  // darker than mid grey: the height of dark text drawn there.
+  int DarkRows(Window Client, int X, int Y, int Width, int Height);
 
   // Left click at a position in the client window's coordinates.
   void Click(Window Client, int X, int Y);
