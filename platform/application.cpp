@@ -11,6 +11,7 @@
 TApplication Application;
 
 bool TApplication::Initialize() {
+  if (FInitialized) return true;
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "%s: cannot open the X display; a graphical session is needed\n",
                  Title.c_str());
@@ -20,6 +21,7 @@ bool TApplication::Initialize() {
   // too; nothing else this program shows comes from their translations.
   setlocale(LC_MESSAGES, "C");
   g_set_application_name(Title.c_str());
+  FInitialized = true;
   return true;
 }
 
@@ -33,8 +35,7 @@ void TApplication::Run() {
 }
 
 const TResourceList& TApplication::Resources() {
-  if (!FResources) FResources = LoadOwnResources();
-  return *FResources;
+  return LoadOwnResources();
 }
 
 GdkPixbuf* TApplication::Icon() {
@@ -57,6 +58,11 @@ GdkPixbuf* TApplication::Icon() {
 void TApplication::ShowException(const std::exception& Error) {
   // For the desktop session's log, which keeps what the user's report said.
   std::fprintf(stderr, "%s: %s\n", Title.c_str(), ErrorLogText(Error.what()).c_str());
+  if (!Initialize()) {
+    ExitCode = 1;
+    Terminate();
+    return;
+  }
   const TToplevelPtr Dialog(gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                                                    GTK_BUTTONS_NONE, "%s",
                                                    ErrorReportText(Error.what()).c_str()));

@@ -1,14 +1,14 @@
 #pragma once
 
-// The application object: initialisation, the main window, the end request, the event
-// loop and the default error report for exceptions that leave an event handler.
+// The application object: the toolkit's start, the main window, the end request, the
+// event loop and the default error report for exceptions that leave an event handler.
 
 #include <gtk/gtk.h>
 
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 
 #include "form.h"
 #include "gtkptr.h"
@@ -19,49 +19,55 @@ class TApplication {
   std::string Title;
   // When set, the event loop shows the main window as it starts.
   bool ShowMainForm = true;
+  // What the process ends with: 0, or 1 when a report could not be shown.
+  int ExitCode = 0;
 
-  // Starts the toolkit. Without a display, writes one line to stderr and returns false.
+  // Opens the display and starts the toolkit, the first time; nothing before it needs
+  // either. Without a display, writes one line to stderr and returns false.
   bool Initialize();
 
-  // Creates the main window, which the application then owns and which ends it when
-  // closed, and runs its creation handler; an exception from either goes to the error
-  // report.
-  template <typename T>
-  void CreateForm(T*& Reference);
+  // Creates the main window from Args, which the application then owns and which ends
+  // it when closed, and runs its creation handler; an exception from either goes to the
+  // error report. Needs Initialize first.
+  template <typename T, typename... TArgs>
+  void CreateForm(T*& Reference, TArgs&&... Args);
 
   void Terminate() { FTerminated = true; }
   // Runs until the end is requested, checking after each turn; when it already was,
   // makes one turn that does not wait. Then releases the main window.
   void Run();
 
-  // Runs an event handler; an exception leaving it goes to the error report.
+  // Runs an event handler; an exception leaving it goes to the error report. False when
+  // one did.
   template <typename F>
-  void Guard(F&& Handler) noexcept;
+  bool Guard(F&& Handler) noexcept;
 
-  // The executable's own resources, read on first use.
+  // The executable's own resources.
   const TResourceList& Resources();
   // The program's icon ("MAINICON").
   GdkPixbuf* Icon();
 
  private:
-  // A modal report with OK and Cancel. Cancel or closing it ends the process at once
-  // with status 0. After OK a main window that is not on the screen would leave the
-  // process running with nothing to end it, so the application ends too.
+  // Writes the message to stderr, then shows a modal report with OK and Cancel, opening
+  // the display for it. Cancel or closing it ends the process at once with status 0.
+  // After OK a main window that is not on the screen would leave the process running
+  // with nothing to end it, so the application ends too. Without a display, the
+  // application ends with status 1.
   void ShowException(const std::exception& Error);
 
   std::unique_ptr<TForm> FMainForm;
+  bool FInitialized = false;
   bool FTerminated = false;
-  std::optional<TResourceList> FResources;
   TGObjectPtr<GdkPixbuf> FIcon;
 };
 
 extern TApplication Application;
 
-template <typename T>
-void TApplication::CreateForm(T*& Reference) {
+template <typename T, typename... TArgs>
+void TApplication::CreateForm(T*& Reference, TArgs&&... Args) {
   Guard([&] {
     gtk_window_set_default_icon(Icon());
-    auto Form = std::make_unique<T>();
+    auto Form = std::make_unique<T>(std::forward<TArgs>(Args)...);
     Form->OnClose = [this] { Terminate(); };
     Reference = Form.get();
     FMainForm = std::move(Form);
@@ -70,10 +76,12 @@ void TApplication::CreateForm(T*& Reference) {
 }
 
 template <typename F>
-void TApplication::Guard(F&& Handler) noexcept {
+bool TApplication::Guard(F&& Handler) noexcept {
   try {
     Handler();
+    return true;
   } catch (const std::exception& Error) {
     ShowException(Error);
+    return false;
   }
 }

@@ -249,20 +249,6 @@ std::string TForm::Text(GtkWidget* Label) {
   return gtk_label_get_text(GTK_LABEL(Label));
 }
 
-void TForm::SetMemoText(GtkWidget* Memo, const std::string& Text) {
-  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo)), Text.data(),
-                           static_cast<gint>(Text.size()));
-}
-
-std::string TForm::MemoText(GtkWidget* Memo) {
-  GtkTextBuffer* Buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo));
-  GtkTextIter Start;
-  GtkTextIter End;
-  gtk_text_buffer_get_bounds(Buffer, &Start, &End);
-  const TGCharPtr Text(gtk_text_buffer_get_text(Buffer, &Start, &End, TRUE));
-  return Text.get();
-}
-
 void TForm::SetPicture(GtkWidget* Image, GdkPixbuf* Picture) {
   TGObjectPtr<GdkPixbuf> Kept(GDK_PIXBUF(g_object_ref(Picture)));
   const auto Same = std::find_if(FPictures.begin(), FPictures.end(),
@@ -287,23 +273,4 @@ void TForm::DrawPicture(GtkWidget* Image, GdkPixbuf* Picture) {
                               std::max(1, int(std::lround(Height * Scale))), GDK_INTERP_BILINEAR));
   if (!Scaled) throw std::runtime_error("Not enough memory to scale a picture");
   gtk_image_set_from_pixbuf(GTK_IMAGE(Image), Scaled.get());
-}
-
-TGObjectPtr<GdkPixbuf> TForm::LoadPicture(const std::string& Path) {
-  // The header tells the size before anything is decoded: a huge picture would take
-  // memory in proportion to its pixels, and the box shows only a few of them.
-  gint Width = 0;
-  gint Height = 0;
-  if (gdk_pixbuf_get_file_info(Path.c_str(), &Width, &Height) &&
-      (Width > MaxPictureSide || Height > MaxPictureSide)) {
-    const std::string Side = std::to_string(MaxPictureSide);
-    throw std::runtime_error("Cannot load the picture: \"" + Path + "\" is " +
-                             std::to_string(Width) + "x" + std::to_string(Height) +
-                             " pixels, larger than " + Side + "x" + Side);
-  }
-  TErrorPtr Error;
-  TGObjectPtr<GdkPixbuf> Picture(
-      gdk_pixbuf_new_from_file_at_scale(Path.c_str(), -1, -1, TRUE, OutPtr(Error)));
-  if (!Picture) throw std::runtime_error("Cannot load the picture: " + std::string(Error->message));
-  return Picture;
 }

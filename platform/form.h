@@ -54,7 +54,6 @@ class TForm {
   GtkWidget* Control(const char* Name) const;
 
   static std::string Text(GtkWidget* Label);
-  static std::string MemoText(GtkWidget* Memo);
 
  protected:
   // Builds the design stored as the data resource DesignName of Resources, whose
@@ -68,18 +67,13 @@ class TForm {
 
   // Plain text, never markup, cut to what a label could ever show (see Shortened).
   static void SetText(GtkWidget* Label, const std::string& Text);
-  static void SetMemoText(GtkWidget* Memo, const std::string& Text);
 
   // Shows a picture scaled to fit the picture control's box, keeping its proportions; it
   // is scaled again from the same picture when the box grows with the layout.
   void SetPicture(GtkWidget* Image, GdkPixbuf* Picture);
-  // Reads a picture file of any format the system knows; throws when it cannot, or when
-  // the picture is larger than MaxPictureSide pixels either way.
-  static TGObjectPtr<GdkPixbuf> LoadPicture(const std::string& Path);
 
   static constexpr std::size_t MaxLabelLines = 64;
   static constexpr std::size_t MaxLabelChars = 1000;
-  static constexpr int MaxPictureSide = 1024;
 
  private:
   // Shows the picture scaled to fit the picture control's box as it is now.

@@ -266,7 +266,9 @@ TResourceList LoadResources(const std::string& FilePath) {
   return ReadResources(FilePath.c_str(), FilePath);
 }
 
-TResourceList LoadOwnResources() {
-  // The running image stays readable there after its path has been replaced or deleted.
-  return ReadResources("/proc/self/exe", ExecutablePath());
+const TResourceList& LoadOwnResources() {
+  // The running image stays readable there after its path has been replaced or deleted,
+  // and it does not change: one read serves the process.
+  static const TResourceList Own = ReadResources("/proc/self/exe", ExecutablePath());
+  return Own;
 }

@@ -59,5 +59,6 @@ std::optional<TFileVersion> FindFileVersion(const TResourceList& Resources);
 // its resources are malformed.
 TResourceList LoadResources(const std::string& FilePath);
 // The running program's own resources, as LoadResources reads them but from the image it
-// was started from: an upgrade that replaces or deletes its file changes nothing.
-TResourceList LoadOwnResources();
+// was started from: an upgrade that replaces or deletes its file changes nothing. Read on
+// the first call only.
+const TResourceList& LoadOwnResources();

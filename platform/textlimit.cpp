@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "gobjectptr.h"
+
 namespace {
 
 constexpr std::string_view Ellipsis = "\xE2\x80\xA6";
@@ -56,4 +58,8 @@ std::string OneLine(std::string_view Text, std::size_t MaxChars) {
     return true;
   });
   return Out;
+}
+
+std::string DisplayFileName(const std::string& Path) {
+  return TGCharPtr(g_filename_display_name(Path.c_str())).get();
 }

@@ -17,3 +17,6 @@ std::string OneLine(std::string_view Text, std::size_t MaxChars);
 
 // True for the C0 and C1 control characters and DEL.
 bool IsControlChar(char32_t Char);
+
+// A file name, which is bytes, as text to show: valid UTF-8 whatever its bytes.
+std::string DisplayFileName(const std::string& Path);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "application.h"
 #include "checkcommand.h"
@@ -51,12 +52,18 @@ int main(int Argc, char** Argv) {
   }
   if (Options.Check) return RunCheckCommand();
 
+  // The check comes first and needs no display: most starts find nothing newer and end
+  // here, at login too, without touching the X server. The window is built only to be
+  // shown, and a failure's report opens the display for itself.
   Application.Title = "jorvUpdate";
+  auto Check = std::make_unique<TUpdateCheck>();
+  if (!Application.Guard([&] { Check->Run(); })) return Application.ExitCode;
+  if (!Check->Newer()) return 0;
   if (!Application.Initialize()) return 1;
-  Application.CreateForm(MainForm);
-  // The check has shown the window already when there is something to see; when it has
-  // asked to end instead, the event loop must not show the window after all.
+  Application.CreateForm(MainForm, std::move(Check));
+  // The window has shown itself when it could; the event loop must not show it after a
+  // failed creation.
   Application.ShowMainForm = false;
   Application.Run();
-  return 0;
+  return Application.ExitCode;
 }

@@ -6,7 +6,6 @@
 
 #include "errorreport.h"
 #include "getvers_lin.h"
-#include "tagtext.h"
 #include "textlimit.h"
 #include "updatecheck.h"
 
@@ -39,26 +38,22 @@ std::string Decision(bool Newer, const std::string& RemoteAppVers,
 
 int RunCheckCommand() {
   try {
-    Report("Configuration", ConfigurationPath());
-    LoadConfiguration();
-    const std::string LocalAppVers = ConfigurationValue("AppVersLocal");
-    Report("Installed version", LocalAppVers);
+    Report("Configuration", DisplayFileName(ConfigurationPath()));
+    TUpdateCheck Check;
+    Check.ReadConfiguration();
+    Report("Installed version", Check.LocalAppVers);
     Report("Check address", ShownAddress(ConfigurationValue("AppUrlChk")));
-    THttpClient Client;
-    SetUpCheckClient(Client);
     const char* Method = "HEAD";  // the check asks with HEAD first, then GET
-    Client.OnWorkEnd = [&] {
-      Report(Method, "status " + std::to_string(Client.ResponseCode()));
+    Check.OnReply = [&](long Code) {
+      Report(Method, "status " + std::to_string(Code));
       Method = "GET";
     };
-    const std::string Reply = FetchCheckReply(Client);
-    const std::string RemoteAppVers = GetValueFromTag("AppVersAvailable", Reply);
-    Report("Available version", RemoteAppVers);
-    Report("Download page", GetValueFromTag("AppWebPage", Reply));
-    const bool Newer = NewerVersion(RemoteAppVers, LocalAppVers);
-    Report("Decision", Decision(Newer, RemoteAppVers, LocalAppVers));
+    Check.AskServer();
+    Report("Available version", Check.RemoteAppVers);
+    Report("Download page", Check.AppWebPage);
+    Report("Decision", Decision(Check.Newer(), Check.RemoteAppVers, Check.LocalAppVers));
     std::fflush(stdout);
-    return Newer ? 100 : 0;
+    return Check.Newer() ? 100 : 0;
   } catch (const std::exception& Error) {
     std::fflush(stdout);
     std::fprintf(stderr, "jorvUpdate: %s\n", ErrorLogText(Error.what()).c_str());

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <clocale>
+#include <string_view>
 
 #include "gobjectptr.h"
 #include "outptr.h"
@@ -24,10 +25,33 @@ const char* const Description =
     "Exit status:\n"
     "  0    the check ended: no newer version, the window closed, or the error\n"
     "       report dismissed (its message also goes to stderr)\n"
-    "  1    no X display could be opened\n"
+    "  1    the window or the error report had to be shown, and no X display\n"
+    "       could be opened (the up-to-date check needs none)\n"
     "  2    a usage error\n"
     "With --check: 0 when no newer version is available, 100 when one is, and 1\n"
     "when the check fails, with the reason on stderr.\n";
+
+// GTK's options matter only to a run that may open a window, and parsing them starts
+// part of the toolkit (its modules among them, --gtk-module's too): the group is added
+// only when such a run names an option that is not ours, or when help on GTK's options
+// is asked for.
+bool WantsGtkOptions(int Argc, char** Argv) {
+  bool Foreign = false;
+  for (int I = 1; I < Argc; ++I) {
+    const std::string_view Argument = Argv[I];
+    if (Argument == "--") break;
+    if (Argument == "--help-gtk" || Argument == "--help-all") return true;
+    if (Argument == "--check" || Argument == "--version" || Argument == "--help" ||
+        Argument == "-h" || Argument == "-?") {
+      return false;
+    }
+    if (Argument.substr(0, 1) == "-" && Argument != "--config" &&
+        Argument.substr(0, 9) != "--config=") {
+      Foreign = true;
+    }
+  }
+  return Foreign;
+}
 
 }  // namespace
 
@@ -54,7 +78,8 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   g_option_context_set_summary(Context.get(), Summary);
   g_option_context_set_description(Context.get(), Description);
   g_option_context_add_main_entries(Context.get(), Entries, nullptr);
-  g_option_context_add_group(Context.get(), gtk_get_option_group(FALSE));
+  if (WantsGtkOptions(Argc, Argv))
+    g_option_context_add_group(Context.get(), gtk_get_option_group(FALSE));
   TErrorPtr Error;
   const bool Parsed = g_option_context_parse(Context.get(), &Argc, &Argv, OutPtr(Error));
   // GLib filled it while parsing; it is ours to free.
@@ -63,6 +88,10 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   if (Argc > 1) throw TUsageError(std::string("Unexpected argument \"") + Argv[1] + "\"");
   Options.Check = Check;
   Options.Version = Version;
-  if (ConfigFile) Options.ConfigFile = ConfigFile;
+  if (ConfigFile) {
+    // Empty, it would quietly mean the file beside the executable.
+    if (!*ConfigFile) throw TUsageError("--config needs a file name, not an empty one");
+    Options.ConfigFile = ConfigFile;
+  }
   return Options;
 }

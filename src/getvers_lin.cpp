@@ -85,14 +85,13 @@ std::string VersionQuadToString(const TVersionQuad& Quad) {
 }
 
 bool GetProgramVersion(TVersionQuad& Version, std::string& FilePath) {
-  TResourceList Resources;
+  std::optional<TFileVersion> Found;
   if (FilePath.empty()) {
     FilePath = ExecutablePath();
-    Resources = LoadOwnResources();
+    Found = FindFileVersion(LoadOwnResources());
   } else {
-    Resources = LoadResources(FilePath);
+    Found = FindFileVersion(LoadResources(FilePath));
   }
-  const std::optional<TFileVersion> Found = FindFileVersion(Resources);
   if (!Found) return false;
   Version = {static_cast<std::uint16_t>(Found->MS >> 16), static_cast<std::uint16_t>(Found->MS),
              static_cast<std::uint16_t>(Found->LS >> 16), static_cast<std::uint16_t>(Found->LS)};

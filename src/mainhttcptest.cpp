@@ -4,9 +4,7 @@
 #include "browser.h"
 #include "buildsettings.h"
 #include "getvers.h"
-#include "getvers_lin.h"
 #include "tagtext.h"
-#include "updatecheck.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -19,7 +17,7 @@ void OnClick(GtkWidget*, gpointer Form) noexcept {
 
 }  // namespace
 
-TMainForm::TMainForm()
+TMainForm::TMainForm(std::unique_ptr<TUpdateCheck> Check)
     : TForm(Application.Resources(), u"MAINFORM", "MainForm",
             {
                 {"Button1Click", G_CALLBACK(&OnClick<&TMainForm::Button1Click>)},
@@ -38,6 +36,7 @@ TMainForm::TMainForm()
                 {"ljorvupdate", "Label6"},
                 TDesignText("Button1"),
             }),
+      FCheck(std::move(Check)),
       Client(Control("Client")),
       Panel1(Control("Panel1")),
       Panel2(Control("Panel2")),
@@ -47,27 +46,33 @@ TMainForm::TMainForm()
       Lappvers(Control("Lappvers")),
       Label7(Control("Label7")),
       Label8(Control("Label8")),
+      GroupBox1Caption(Control("GroupBox1Caption")),
       Lappversavail(Control("Lappversavail")),
       Lappwebpage(Control("Lappwebpage")),
-      ljorvupdate(Control("ljorvupdate")),
-      MemoHTML(Control("MemoHTML")),
-      MemoStatus(Control("MemoStatus")) {
+      ljorvupdate(Control("ljorvupdate")) {
   gtk_window_set_keep_above(Window(), TRUE);
-  SetPicture(Image1, Application.Icon());
   // Panel1 takes the first focus, so a stray Return presses nothing.
   gtk_widget_grab_focus(Panel1);
-  SetUpCheckClient(IdHTTP1);
-  IdHTTP1.OnWorkEnd = [this] { IdHTTP1WorkEnd(); };
 }
 
 void TMainForm::FormCreate() {
   gint Panel1Height = 0;
   gtk_widget_get_size_request(Panel1, nullptr, &Panel1Height);
   SetHeight(Panel1Height + 20);
-  // Before the check, which shows the window: the font is fitted to the footer's text.
+  SetPicture(Image1, FCheck->Icon ? FCheck->Icon.get() : Application.Icon());
+  SetText(Lappname, FCheck->AppName);
+  SetText(Lappdesc, FCheck->AppDesc);
+  SetText(Lappvers, "Versione in uso: " + FCheck->LocalAppVers);
+  SetText(Label7, FCheck->CompanyName);
+  SetText(Label8, FCheck->CompanyWebsite);
+  SetCaption(Text(Lappname) + " - jorvUpdate");
+  SetText(Lappversavail, "Nuova versione: " + FCheck->RemoteAppVers);
+  SetText(Lappwebpage, "Visita " + FCheck->AppWebPage);
   std::string OwnPath;
   SetText(ljorvupdate, "jorvUpdate (" + GetVersion(OwnPath) + ")");
-  ButtonSendRequestClick();
+  TellAssistiveTools();
+  // Last: the font is fitted to the texts as they are shown.
+  Show();
 }
 
 void TMainForm::SetHeight(int Height) {
@@ -83,50 +88,8 @@ void TMainForm::Button1Click() {
   Application.Terminate();
 }
 
-void TMainForm::ButtonSendRequestClick() {
-  LoadConfiguration();
-  const std::string IconPath = ConfiguredIconPath();
-  if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
-    SetPicture(Image1, LoadPicture(IconPath).get());
-  }
-
-  const std::string LocalAppVers = ConfigurationValue("AppVersLocal");
-  SetText(Lappname, ConfigurationValue("AppName"));
-  SetText(Lappdesc, ConfigurationValue("AppDesc"));
-  SetText(Lappvers, "Versione in uso: " + LocalAppVers);
-  SetText(Label7, ConfigurationValue("CompanyName"));
-  SetText(Label8, ConfigurationValue("CompanyWebsite"));
-  SetCaption(Text(Lappname) + " - jorvUpdate");
-
-  SetMemoText(MemoHTML, FetchCheckReply(IdHTTP1));
-
-  const std::string RemoteAppVers = GetValueFromTag("AppVersAvailable", MemoText(MemoHTML));
-  SetText(Lappversavail, "Nuova versione: " + RemoteAppVers);
-  SetText(Lappwebpage, "Visita " + GetValueFromTag("AppWebPage", MemoText(MemoHTML)));
-
-  if (NewerVersion(RemoteAppVers, LocalAppVers)) {
-    TellAssistiveTools();
-    Show();
-  } else {
-    Application.Terminate();
-  }
-}
-
 std::string TMainForm::GetValueFromTag(const std::string& TagName, const std::string& AText) {
   return ::GetValueFromTag(TagName, AText);
-}
-
-void TMainForm::AppendToMemo(GtkWidget* AMemo, const std::string& AText) {
-  GtkTextBuffer* Buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(AMemo));
-  GtkTextIter End;
-  gtk_text_buffer_get_end_iter(Buffer, &End);
-  if (gtk_text_buffer_get_char_count(Buffer) > 0) gtk_text_buffer_insert(Buffer, &End, "\n", 1);
-  gtk_text_buffer_insert(Buffer, &End, AText.data(), static_cast<gint>(AText.size()));
-  gtk_text_buffer_place_cursor(Buffer, &End);
-}
-
-void TMainForm::IdHTTP1WorkEnd() {
-  AppendToMemo(MemoStatus, "ultima risposta: " + std::to_string(IdHTTP1.ResponseCode()));
 }
 
 void TMainForm::TellAssistiveTools() {
@@ -147,7 +110,7 @@ void TMainForm::OpenLink(const std::string& Address) {
 }
 
 void TMainForm::LappwebpageClick() {
-  OpenLink(GetValueFromTag("AppWebPage", MemoText(MemoHTML)));
+  OpenLink(GetValueFromTag("AppWebPage", FCheck->MemoHTML.Text()));
 }
 
 void TMainForm::Label8Click() {

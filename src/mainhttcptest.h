@@ -1,30 +1,26 @@
 #pragma once
 
-// The notification window: built invisible, it runs the update check while it is
-// created and shows itself only when a newer version is available.
+// The notification window. It is built only when the update check found a newer version,
+// and is handed what the check found: it shows it and opens its links.
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 
 #include "form.h"
-#include "httpclient.h"
+#include "updatecheck.h"
 
 class TMainForm : public TForm {
  public:
-  TMainForm();
+  explicit TMainForm(std::unique_ptr<TUpdateCheck> Check);
 
+  // Fills the window from the check and shows it.
   void FormCreate() override;
   void Button1Click();
 
-  // The update check: fills the labels from the configuration and the reply, then shows
-  // the window when the available version is newer and ends the application otherwise.
-  void ButtonSendRequestClick();
   // The value of a tag in a document (see ::GetValueFromTag); uses no window state.
   static std::string GetValueFromTag(const std::string& TagName, const std::string& AText);
-  // Adds a last line to a memo and puts its caret at the end.
-  static void AppendToMemo(GtkWidget* AMemo, const std::string& AText);
-  void IdHTTP1WorkEnd();
 
   void LappwebpageClick();
   void Label8Click();
@@ -39,6 +35,7 @@ class TMainForm : public TForm {
   // Opens a link's address; once one has opened, the window is no longer kept above.
   void OpenLink(const std::string& Address);
 
+  std::unique_ptr<TUpdateCheck> FCheck;
   GtkWidget* Client;
   GtkWidget* Panel1;
   GtkWidget* Panel2;
@@ -48,12 +45,10 @@ class TMainForm : public TForm {
   GtkWidget* Lappvers;
   GtkWidget* Label7;
   GtkWidget* Label8;
+  GtkWidget* GroupBox1Caption;
   GtkWidget* Lappversavail;
   GtkWidget* Lappwebpage;
   GtkWidget* ljorvupdate;
-  GtkWidget* MemoHTML;
-  GtkWidget* MemoStatus;
-  THttpClient IdHTTP1;
 };
 
 // The one window, owned by the application until its event loop ends.

@@ -1,8 +1,14 @@
 #include "updatecheck.h"
 
-#include <filesystem>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
 
 #include "exepath.h"
+#include "filedescriptor.h"
+#include "getvers_lin.h"
+#include "picturefile.h"
 #include "tagtext.h"
 
 std::unique_ptr<TLineList> Conf;
@@ -20,12 +26,23 @@ std::string ChosenConfigurationFile;
 }  // namespace
 
 void ChooseConfigurationFile(const std::string& Path) {
-  ChosenConfigurationFile = std::filesystem::absolute(Path).string();
+  ChosenConfigurationFile = Path;
 }
 
 std::string ConfigurationPath() {
-  return ChosenConfigurationFile.empty() ? ExecutableDir() + ConfigFileName
-                                         : ChosenConfigurationFile;
+  if (ChosenConfigurationFile.empty()) return ExecutableDir() + ConfigFileName;
+  if (ChosenConfigurationFile.front() == '/') return ChosenConfigurationFile;
+  // getcwd, not std::filesystem::absolute: a current folder that was deleted is an
+  // error to report, not an exception that ends the process.
+  std::string Folder(4096, '\0');
+  while (!getcwd(Folder.data(), Folder.size())) {
+    if (errno != ERANGE) {
+      throw std::runtime_error("Cannot find the current folder for \"" + ChosenConfigurationFile +
+                               "\": " + ErrnoText(errno));
+    }
+    Folder.resize(Folder.size() * 2);
+  }
+  return Folder.c_str() + std::string("/") + ChosenConfigurationFile;
 }
 
 void LoadConfiguration() {
@@ -42,15 +59,38 @@ std::string ConfiguredIconPath() {
   return Path.substr(0, Path.rfind('/') + 1) + ConfigurationValue("AppIcon");
 }
 
-void SetUpCheckClient(THttpClient& Client) {
-  Client.SetRequestHeaders(
+TUpdateCheck::TUpdateCheck() {
+  IdHTTP1.SetRequestHeaders(
       {"Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
        "User-Agent: Mozilla/5.0", "Cache-Control: no-cache"});
-  Client.ConnectTimeoutMs = ConnectTimeoutMs;
+  IdHTTP1.ConnectTimeoutMs = ConnectTimeoutMs;
+  IdHTTP1.OnWorkEnd = [this] { IdHTTP1WorkEnd(); };
 }
 
-std::string FetchCheckReply(THttpClient& Client) {
-  Client.LimitTotalTime(CheckTimeLimitMs);
-  Client.Head(ConfigurationValue("AppUrlChk"));
-  return Client.Get(ConfigurationValue("AppUrlChk"));
+void TUpdateCheck::ReadConfiguration() {
+  LoadConfiguration();
+  const std::string IconPath = ConfiguredIconPath();
+  if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) Icon = ReadPictureFile(IconPath);
+  LocalAppVers = ConfigurationValue("AppVersLocal");
+  AppName = ConfigurationValue("AppName");
+  AppDesc = ConfigurationValue("AppDesc");
+  CompanyName = ConfigurationValue("CompanyName");
+  CompanyWebsite = ConfigurationValue("CompanyWebsite");
+}
+
+void TUpdateCheck::AskServer() {
+  IdHTTP1.LimitTotalTime(CheckTimeLimitMs);
+  IdHTTP1.Head(ConfigurationValue("AppUrlChk"));
+  MemoHTML.SetText(IdHTTP1.Get(ConfigurationValue("AppUrlChk")));
+  RemoteAppVers = GetValueFromTag("AppVersAvailable", MemoHTML.Text());
+  AppWebPage = GetValueFromTag("AppWebPage", MemoHTML.Text());
+}
+
+bool TUpdateCheck::Newer() const {
+  return NewerVersion(RemoteAppVers, LocalAppVers);
+}
+
+void TUpdateCheck::IdHTTP1WorkEnd() {
+  MemoStatus.Append("ultima risposta: " + std::to_string(IdHTTP1.ResponseCode()));
+  if (OnReply) OnReply(IdHTTP1.ResponseCode());
 }

@@ -378,13 +378,46 @@ TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
   EXPECT_EQ(Program->Wait(), 0);
 }
 
-TEST_F(EndToEnd, WithoutADisplayItSaysSoAndFails) {
-  WriteConfig("1.0.0.10", Server.Url("/check"));
-  const auto Program = Start({}, {"DISPLAY"});
-  EXPECT_NE(Program->Wait(), 0);
-  const std::string Errors = Program->Errors();
-  EXPECT_NE(Errors.find("display"), std::string::npos) << Errors;
-  EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
+// The check needs no display: only showing something does.
+TEST_F(EndToEnd, WithoutADisplayOnlyWhatMustBeShownFails) {
+  const struct {
+    const char* What;
+    const char* Available;
+    int Reply;  // the server's status code
+    int Exit;
+    std::vector<const char*> Errors;  // a part of each line on stderr
+  } Cases[] = {
+      {"up to date", "1.0.0.10", 200, 0, {}},
+      {"newer", "1.0.0.11", 200, 1, {"cannot open the X display"}},
+      {"a failure", "1.0.0.11", 404, 1, {"HTTP/1.1 404 Not Found", "cannot open the X display"}},
+  };
+  for (const auto& Case : Cases) {
+    ReplyBody = Reply(Case.Available, "https://www.inkwell.example/download");
+    ReplyStatus = Case.Reply;
+    WriteConfig("1.0.0.10", Server.Url("/check"));
+    const auto Program = Start({}, {"DISPLAY"});
+    EXPECT_EQ(Program->Wait(), Case.Exit) << Case.What;
+    EXPECT_EQ(Program->Output(), "") << Case.What;
+    const std::string Errors = Program->Errors();
+    EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), long(Case.Errors.size()))
+        << Case.What << ": " << Errors;
+    for (const char* Part : Case.Errors)
+      EXPECT_NE(Errors.find(Part), std::string::npos) << Case.What << ": " << Errors;
+  }
+}
+
+// The libraries' reasons inside an English message are English too.
+TEST_F(EndToEnd, ReasonsAreInEnglishUnderAnyLocale) {
+  TTempDir Locales;
+  RunTool({"localedef", "-i", "it_IT", "-f", "UTF-8", Locales / "it_IT.UTF-8"});
+  WriteFile(Dir / "app/broken.png", "not a picture");
+  WriteConfig("1.0.0.10", Server.Url("/check"), "broken.png");
+  const auto Program =
+      Start({"--check"}, {"LOCPATH=" + Locales.Path(), "LANG=it_IT.UTF-8", "LANGUAGE=it"});
+  EXPECT_EQ(Program->Wait(), 1);
+  EXPECT_NE(Program->Errors().find("Fatal error in PNG image file: Not a PNG file"),
+            std::string::npos)
+      << Program->Errors();
 }
 
 // Without a display: what a maker or a script sees of each option.
@@ -425,6 +458,15 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
        {"Configuration:     " + Other, "Installed version: 1.0.0.11"},
        ""},
       {{"--bogus"}, "1.0.0.10", "/check", 2, {}, "--bogus"},
+      // Only a window run takes GTK's options: a module named here would run its code.
+      {{"--check", "--gtk-module=" + (Dir / "module.so")},
+       "1.0.0.10",
+       "/check",
+       2,
+       {},
+       "--gtk-module"},
+      {{"--help-gtk"}, "1.0.0.10", "/check", 0, {"--gtk-module"}, ""},
+      {{"--config", ""}, "1.0.0.10", "/check", 2, {}, "--config needs a file name"},
       {{"--config"}, "1.0.0.10", "/check", 2, {}, "--config"},
       {{"--check", "extra"}, "1.0.0.10", "/check", 2, {}, "\"extra\""},
   };
@@ -472,9 +514,9 @@ TEST_F(EndToEnd, TheWindowRunTakesGtkOptionsAndLogsItsReport) {
   ASSERT_NE(Report, 0u) << Configured->Errors();
   X->PressKeys({"Return"});
   EXPECT_EQ(Configured->Wait(), 0);
-  EXPECT_EQ(Configured->Errors(),
-            "jorvUpdate: Cannot load the picture: Fatal error reading PNG "
-            "image file: Not a PNG file\n");
+  EXPECT_EQ(Configured->Errors(), "jorvUpdate: Failed to load image \u201c" +
+                                      (Dir / "elsewhere/broken.png") +
+                                      "\u201d: Fatal error in PNG image file: Not a PNG file\n");
 }
 
 }  // namespace

@@ -44,11 +44,15 @@ class MainFormTest : public ::testing::Test {
  protected:
   static bool IsStagedCopy() { return g_getenv(StagedCopyVariable) != nullptr; }
 
-  // In the staged copy: builds the window and runs its creation step.
+  // In the staged copy: runs the check and hands what it found to a new window, whose
+  // creation step each test runs.
   void SetUp() override {
     if (!IsStagedCopy()) return;
     ASSERT_TRUE(Application.Initialize());
-    Form = std::make_unique<TMainForm>();
+    auto Check = std::make_unique<TUpdateCheck>();
+    ASSERT_NO_THROW(Check->Run());
+    Checked = Check.get();
+    Form = std::make_unique<TMainForm>(std::move(Check));
     GList* Toplevels = gtk_window_list_toplevels();
     for (GList* Item = Toplevels; Item; Item = Item->next) {
       GtkWidget* Toplevel = GTK_WIDGET(Item->data);
@@ -100,8 +104,6 @@ class MainFormTest : public ::testing::Test {
                    : "(no control " + std::string(Label) + ")";
   }
 
-  std::string MemoText(const char* Memo) const { return TForm::MemoText(Form->Control(Memo)); }
-
   // Width and height of the picture Image1 shows.
   std::pair<int, int> PictureSize() const {
     GdkPixbuf* Picture = gtk_image_get_pixbuf(GTK_IMAGE(FindControl(Window, "Image1")));
@@ -121,18 +123,9 @@ class MainFormTest : public ::testing::Test {
 
   TTestServer Server;
   std::unique_ptr<TMainForm> Form;
+  const TUpdateCheck* Checked = nullptr;  // owned by Form
   GtkWidget* Window = nullptr;
 };
-
-// A PNG file of the given size.
-std::string Picture(int Width, int Height) {
-  const TGObjectPtr<GdkPixbuf> Pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, Width, Height));
-  gdk_pixbuf_fill(Pixbuf.get(), 0x5B3F8CFF);
-  TGCharPtr Buffer;
-  gsize Size = 0;
-  gdk_pixbuf_save_to_buffer(Pixbuf.get(), OutPtr(Buffer), &Size, "png", nullptr, nullptr);
-  return std::string(Buffer.get(), Size);
-}
 
 const char* const Reply =
     "<AppVersAvailable>1.0.0.11</AppVersAvailable>\n"
@@ -141,7 +134,7 @@ const char* const Reply =
 TEST_F(MainFormTest, ANewerVersionFillsAndShowsTheWindow) {
   if (!IsStagedCopy()) {
     Serve(200, Reply);
-    RunStaged(Config(Server.Url("/check"), "wide.png"), {{"wide.png", Picture(90, 40)}});
+    RunStaged(Config(Server.Url("/check"), "wide.png"), {{"wide.png", PngFile(90, 40)}});
     return;
   }
   Form->FormCreate();
@@ -155,29 +148,12 @@ TEST_F(MainFormTest, ANewerVersionFillsAndShowsTheWindow) {
   EXPECT_EQ(Text("Lappversavail"), "Nuova versione: 1.0.0.11");
   EXPECT_EQ(Text("Lappwebpage"), "Visita https://www.inkwell.example/download");
   EXPECT_EQ(Text("ljorvupdate"), "jorvUpdate (1.0.0.10)");
-  EXPECT_EQ(MemoText("MemoHTML"), Reply);
-  EXPECT_EQ(MemoText("MemoStatus"), "ultima risposta: 200\nultima risposta: 200");
   EXPECT_EQ(PictureSize(), (std::pair{45, 20}));
   gint Width = 0;
   gint Height = 0;
   gtk_window_get_size(GTK_WINDOW(Window), &Width, &Height);
   EXPECT_EQ(Width, 374);
   EXPECT_EQ(Height, 299);
-}
-
-TEST_F(MainFormTest, AFailedCheckKeepsTheLabelsItFilled) {
-  if (!IsStagedCopy()) {
-    Serve(404, "");
-    RunStaged(Config(Server.Url("/check"), "missing.png"));
-    return;
-  }
-  EXPECT_THROW(Form->FormCreate(), std::runtime_error);
-  EXPECT_FALSE(Form->Visible());
-  EXPECT_EQ(Text("Lappname"), "Inkwell\nEditor");
-  EXPECT_EQ(Text("Lappvers"), "Versione in uso: 1.0.0.10");
-  EXPECT_EQ(Text("Lappversavail"), "Verifica in corso...");
-  EXPECT_EQ(MemoText("MemoStatus"), "ultima risposta: 404");
-  EXPECT_EQ(PictureSize(), (std::pair{40, 40})) << "the built-in icon, scaled to fit";
 }
 
 TEST_F(MainFormTest, HostileValuesReachTheLabelsBounded) {
@@ -200,47 +176,7 @@ TEST_F(MainFormTest, HostileValuesReachTheLabelsBounded) {
   EXPECT_EQ(std::count(WebPage.begin(), WebPage.end(), '\n'), 63);
   EXPECT_EQ(WebPage.substr(WebPage.size() - 4), "a\xE2\x80\xA6");
   EXPECT_EQ(g_utf8_strlen(Text("Lappname").c_str(), -1), 1001);
-  EXPECT_GT(MemoText("MemoHTML").size(), 200'000u) << "the reply itself is kept whole";
-}
-
-TEST_F(MainFormTest, PicturesAreBoundedByTheirHeader) {
-  if (!IsStagedCopy()) {
-    // A bitmap's header claiming 20000x20000 pixels: decoded, it would take 1.2 GB.
-    std::string Huge = "BM";
-    for (std::uint32_t Field : {0u, 0u, 54u, 40u, 20'000u, 20'000u})
-      Huge.append(reinterpret_cast<const char*>(&Field), 4);
-    Huge += std::string("\x01\0\x18\0", 4) + std::string(24, '\0');
-    RunStaged(Config(Server.Url("/check"), "huge.bmp"),
-              {{"huge.bmp", Huge + std::string(4096, '\x7f')}});
-    return;
-  }
-  try {
-    Form->FormCreate();
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& Error) {
-    EXPECT_STREQ(Error.what(), ("Cannot load the picture: \"" + ExecutableDir() +
-                                "huge.bmp\" is 20000x20000 pixels, larger than 1024x1024")
-                                   .c_str());
-  }
-}
-
-TEST_F(MainFormTest, ReasonsAreInEnglishUnderAnyLocale) {
-  if (!IsStagedCopy()) {
-    TTempDir Locales;
-    RunTool({"localedef", "-i", "it_IT", "-f", "UTF-8", Locales / "it_IT.UTF-8"});
-    RunStaged(Config(Server.Url("/check"), "broken.png"), {{"broken.png", "not a picture"}}, "",
-              {"LOCPATH=" + Locales.Path(), "LANG=it_IT.UTF-8", "LANGUAGE=it"});
-    return;
-  }
-  ASSERT_STREQ(setlocale(LC_CTYPE, nullptr), "it_IT.UTF-8");
-  try {
-    Form->FormCreate();
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& Error) {
-    EXPECT_NE(std::string(Error.what()).find("Fatal error reading PNG image file"),
-              std::string::npos)
-        << Error.what();
-  }
+  EXPECT_GT(Checked->MemoHTML.Text().size(), 200'000u) << "the reply itself is kept whole";
 }
 
 // The fixed texts the font is fitted to, and their space in the design: up to a
@@ -409,9 +345,6 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
     EXPECT_TRUE(atk_action_do_action(ATK_ACTION(Accessible), 0)) << Name;
     EXPECT_EQ(Clicks, 1) << Name;
   }
-  // The hidden text boxes are outside the window, so never in its focus chain either.
-  for (const char* Memo : {"MemoHTML", "MemoStatus"})
-    EXPECT_EQ(FindControl(Window, Memo), nullptr) << Memo;
 }
 
 }  // namespace

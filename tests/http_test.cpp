@@ -28,10 +28,10 @@ TEST(HttpClient, SendsTheFixedHeadersOverOneConnectionWithCookies) {
     if (Request.method == "HEAD") Reply.set_header("Set-Cookie", "session=abc; Path=/");
     Reply.set_content("<AppVersAvailable>1.0.0.11</AppVersAvailable>", "text/plain");
   });
-  THttpClient Client;
-  SetUpCheckClient(Client);
+  TUpdateCheck Check;
+  THttpClient& Client = Check.IdHTTP1;
   int WorkEnds = 0;
-  Client.OnWorkEnd = [&] { ++WorkEnds; };
+  Check.OnReply = [&](long) { ++WorkEnds; };
 
   Client.Head(Server.Url("/check"));
   EXPECT_EQ(Client.Get(Server.Url("/check")), "<AppVersAvailable>1.0.0.11</AppVersAvailable>");

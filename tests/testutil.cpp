@@ -1,5 +1,6 @@
 #include "testutil.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,15 @@ std::string ReadFile(const std::string& Path) {
   std::ostringstream Contents;
   Contents << In.rdbuf();
   return Contents.str();
+}
+
+std::string PngFile(int Width, int Height) {
+  const TGObjectPtr<GdkPixbuf> Pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, Width, Height));
+  gdk_pixbuf_fill(Pixbuf.get(), 0x5B3F8CFF);
+  TGCharPtr Buffer;
+  gsize Size = 0;
+  gdk_pixbuf_save_to_buffer(Pixbuf.get(), OutPtr(Buffer), &Size, "png", nullptr, nullptr);
+  return std::string(Buffer.get(), Size);
 }
 
 std::string RunTool(const std::vector<std::string>& Argv) {

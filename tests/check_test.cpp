@@ -1,0 +1,118 @@
+// The update check without a window: what it reads, asks and keeps, and the icon it reads.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "outptr.h"
+#include "picturefile.h"
+#include "testserver.h"
+#include "testutil.h"
+#include "updatecheck.h"
+
+namespace {
+
+// A bitmap's header claiming Width x Height pixels, and a little data.
+std::string BitmapHeader(std::uint32_t Width, std::uint32_t Height) {
+  std::string Header = "BM";
+  for (std::uint32_t Field : {0u, 0u, 54u, 40u, Width, Height})
+    Header.append(reinterpret_cast<const char*>(&Field), 4);
+  return Header + std::string("\x01\0\x18\0", 4) + std::string(24, '\0') +
+         std::string(4096, '\x7f');
+}
+
+class UpdateCheck : public ::testing::Test {
+ protected:
+  void Stage(const std::string& Url, const std::string& Icon) {
+    WriteFile(Dir / "jorvUpdateConfig.xml",
+              ConfigDocument({{"AppName", "Inkwell Editor"},
+                              {"AppDesc", "Long texts"},
+                              {"AppIcon", Icon},
+                              {"AppVersLocal", "1.0.0.10"},
+                              {"CompanyName", "Inkwell Software"},
+                              {"CompanyWebsite", "www.inkwell.example"},
+                              {"AppUrlChk", Url}}));
+    ChooseConfigurationFile(Dir / "jorvUpdateConfig.xml");
+  }
+
+  void Serve(int Code, const std::string& Body) {
+    Server.Server.Get("/check", [Code, Body](const httplib::Request&, httplib::Response& Reply) {
+      Reply.status = Code;
+      Reply.set_content(Body, "text/xml");
+    });
+  }
+
+  TTempDir Dir;
+  TTestServer Server;
+};
+
+TEST_F(UpdateCheck, KeepsWhatTheWindowShows) {
+  const std::string Reply =
+      "<AppVersAvailable>1.0.0.11</AppVersAvailable>\n"
+      "<AppWebPage>https://www.inkwell.example/download</AppWebPage>\n";
+  Serve(200, Reply);
+  WriteFile(Dir / "wide.png", PngFile(90, 40));
+  Stage(Server.Url("/check"), "wide.png");
+  TUpdateCheck Check;
+  Check.Run();
+  EXPECT_TRUE(Check.Newer());
+  EXPECT_EQ(Check.AppName, "Inkwell Editor");
+  EXPECT_EQ(Check.LocalAppVers, "1.0.0.10");
+  EXPECT_EQ(Check.RemoteAppVers, "1.0.0.11");
+  EXPECT_EQ(Check.AppWebPage, "https://www.inkwell.example/download");
+  EXPECT_EQ(Check.MemoHTML.Text(), Reply);
+  EXPECT_EQ(Check.MemoStatus.Text(), "ultima risposta: 200\nultima risposta: 200");
+  ASSERT_TRUE(Check.Icon);
+  EXPECT_EQ(gdk_pixbuf_get_width(Check.Icon.get()), 90) << "read at its own size";
+}
+
+TEST_F(UpdateCheck, AFailedCheckKeepsWhatItRead) {
+  Serve(404, "");
+  Stage(Server.Url("/check"), "missing.png");
+  TUpdateCheck Check;
+  EXPECT_THROW(Check.Run(), std::runtime_error);
+  EXPECT_EQ(Check.AppName, "Inkwell Editor");
+  EXPECT_EQ(Check.LocalAppVers, "1.0.0.10");
+  EXPECT_EQ(Check.RemoteAppVers, "");
+  EXPECT_EQ(Check.MemoStatus.Text(), "ultima risposta: 404");
+  EXPECT_FALSE(Check.Icon) << "the window keeps its built-in icon";
+}
+
+// Each row is an icon file that once gave a wrong picture, took hours or gigabytes.
+TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
+  TTempDir Dir;
+  const std::string Png = PngFile(48, 48);
+  const struct {
+    const char* Fault;
+    const char* Name;
+    std::string Contents;
+    std::string Error;  // a part of it; empty when the picture is read
+  } Cases[] = {
+      {"a PNG", "icon.png", Png, ""},
+      {"20000x20000 pixels: 1.2 GB decoded", "huge.bmp", BitmapHeader(20'000, 20'000),
+       "is 20000x20000 pixels, larger than 1024x1024"},
+      {"one side over the bound", "wide.bmp", BitmapHeader(20'000, 1),
+       "is 20000x1 pixels, larger than 1024x1024"},
+      {"the other side over the bound", "tall.bmp", BitmapHeader(1, 20'000),
+       "is 1x20000 pixels, larger than 1024x1024"},
+      {"cut short: shown as a grey box", "cut.png", Png.substr(0, 100), "Read Error"},
+      {"a vector picture: work without bound", "icon.svg",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
+       "is in the svg format; only raster pictures"},
+      {"not a picture", "broken.png", "not a picture", "Not a PNG file"},
+  };
+  for (const auto& Case : Cases) {
+    const std::string Path = Dir / Case.Name;
+    WriteFile(Path, Case.Contents);
+    try {
+      const TGObjectPtr<GdkPixbuf> Read = ReadPictureFile(Path);
+      EXPECT_EQ(Case.Error, "") << Case.Fault;
+      EXPECT_EQ(gdk_pixbuf_get_width(Read.get()), 48) << Case.Fault;
+    } catch (const std::runtime_error& Error) {
+      EXPECT_NE(std::string(Error.what()).find(Case.Error), std::string::npos)
+          << Case.Fault << ": " << Error.what();
+      EXPECT_FALSE(Case.Error.empty()) << Case.Fault << ": " << Error.what();
+    }
+  }
+}
+
+}  // namespace
