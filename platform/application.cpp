@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include <X11/Xlib.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -10,17 +12,31 @@
 
 TApplication Application;
 
+namespace {
+
+int (*GdkXErrorHandler)(Display*, XErrorEvent*) = nullptr;
+
+// Another program may destroy a window of ours at any time, as `xdotool windowclose`
+// does; requests about it still on their way then fail with BadWindow, which GDK's
+// handler would turn into an exit with status 1. Such an error is no fault of ours;
+// every other one still goes to GDK.
+int IgnoreVanishedWindows(Display* Screen, XErrorEvent* Error) noexcept {
+  return Error->error_code == BadWindow ? 0 : GdkXErrorHandler(Screen, Error);
+}
+
+}  // namespace
+
 bool TApplication::Initialize() {
   if (FInitialized) return true;
   if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "%s: cannot open the X display; a graphical session is needed\n",
-                 Title.c_str());
+    WriteLogLine(Title, "cannot open the X display; a graphical session is needed");
     return false;
   }
   // The report's sentences are English, so the libraries' reasons inside them must be
   // too; nothing else this program shows comes from their translations.
   setlocale(LC_MESSAGES, "C");
   g_set_application_name(Title.c_str());
+  GdkXErrorHandler = XSetErrorHandler(IgnoreVanishedWindows);
   FInitialized = true;
   return true;
 }
@@ -57,15 +73,15 @@ GdkPixbuf* TApplication::Icon() {
 
 void TApplication::ShowException(const std::exception& Error) {
   // For the desktop session's log, which keeps what the user's report said.
-  std::fprintf(stderr, "%s: %s\n", Title.c_str(), ErrorLogText(Error.what()).c_str());
+  WriteLogLine(Title, Error.what());
   if (!Initialize()) {
     ExitCode = 1;
     Terminate();
     return;
   }
-  const TToplevelPtr Dialog(gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                                   GTK_BUTTONS_NONE, "%s",
-                                                   ErrorReportText(Error.what()).c_str()));
+  const TToplevelPtr Dialog = OwnToplevel(
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s",
+                             ErrorReportText(Error.what()).c_str()));
   // A long word, such as an address, wraps too: the report must never be wider than the
   // screen, with its buttons out of reach.
   gtk_container_foreach(

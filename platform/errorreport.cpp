@@ -2,7 +2,10 @@
 
 #include <glib.h>
 
+#include <cstdio>
+
 #include "gobjectptr.h"
+#include "textcodec.h"
 #include "textlimit.h"
 
 std::string ErrorReportText(const std::string& Message) {
@@ -17,4 +20,8 @@ std::string ErrorReportText(const std::string& Message) {
 std::string ErrorLogText(const std::string& Message) {
   const TGCharPtr Valid(g_utf8_make_valid(Message.data(), static_cast<gssize>(Message.size())));
   return OneLine(Valid.get(), 1000);
+}
+
+void WriteLogLine(const std::string& Title, const std::string& Message) {
+  std::fprintf(stderr, "%s: %s\n", Title.c_str(), LocaleText(ErrorLogText(Message)).c_str());
 }

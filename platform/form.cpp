@@ -74,6 +74,13 @@ gboolean CloseWindow(GtkWidget* Window, GdkEvent*, gpointer Form) noexcept {
   return TRUE;
 }
 
+// Only another program destroys the window while the form has it: `xdotool windowclose`
+// does, without asking as the close control does. What is left has nothing to show.
+void WindowDestroyed(GtkWidget*, gpointer Form) noexcept {
+  const std::function<void()>& OnClose = static_cast<TForm*>(Form)->OnClose;
+  if (OnClose) OnClose();
+}
+
 const TForm::THandler FrameworkHandlers[] = {
     {"DrawRaisedBevel", G_CALLBACK(DrawRaisedBevel)},
     {"HandFocusOn", G_CALLBACK(HandFocusOn)},
@@ -125,7 +132,7 @@ TForm::TForm(const TResourceList& Resources, const TResourceId& DesignName, cons
       OutPtr(Error));
   if (!Built) throw std::runtime_error(std::string("Cannot build the window: ") + Error->message);
 
-  FWindow.reset(Control(WindowName));
+  FWindow = OwnToplevel(Control(WindowName));
   TConnection Connection{Handlers, this, {}};
   gtk_builder_connect_signals_full(FBuilder.get(), ConnectHandler, &Connection);
   if (!Connection.Unknown.empty()) {
@@ -133,6 +140,7 @@ TForm::TForm(const TResourceList& Resources, const TResourceId& DesignName, cons
                              Connection.Unknown.front());
   }
   g_signal_connect(FWindow.get(), "delete-event", G_CALLBACK(CloseWindow), this);
+  g_signal_connect(FWindow.get(), "destroy", G_CALLBACK(WindowDestroyed), this);
   for (const TDesignText& Text : DesignTexts) {
     GtkWidget* Fitted = Control(Text.Control);
     int Width = Text.Width;
@@ -143,6 +151,11 @@ TForm::TForm(const TResourceList& Resources, const TResourceId& DesignName, cons
     }
     FDesignFont.Add(Fitted, Width);
   }
+}
+
+TForm::~TForm() {
+  // The window goes with the form: that is no closing.
+  g_signal_handlers_disconnect_by_data(FWindow.get(), this);
 }
 
 void TForm::Show() {

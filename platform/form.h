@@ -37,7 +37,7 @@ class TForm {
 
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;
-  virtual ~TForm() = default;
+  virtual ~TForm();
 
   // Runs once the form is built; the application guards it like an event handler.
   virtual void FormCreate() {}
@@ -46,7 +46,8 @@ class TForm {
   // screen's resolution (see LayoutScale), chooses the font its texts are drawn in, and
   // keeps the design's text colours readable on the theme's background.
   void Show();
-  // Runs when the user closes the window; without it, closing hides the window.
+  // Runs when the user closes the window, or another program destroys it; without it,
+  // closing hides the window.
   std::function<void()> OnClose;
   bool Visible() const { return gtk_widget_get_visible(FWindow.get()); }
 

@@ -3,8 +3,10 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
+#include "contentcoding.h"
 #include "outptr.h"
 #include "textcodec.h"
 #include "textlimit.h"
@@ -15,16 +17,29 @@ struct TCurlFree {
   void operator()(char* Text) const { curl_free(Text); }
 };
 
+// "10 s", or "0.3 s" for a limit that is not whole seconds.
+std::string Seconds(long Milliseconds) {
+  if (Milliseconds % 1000 == 0) return std::to_string(Milliseconds / 1000) + " s";
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "%g s", static_cast<double>(Milliseconds) / 1000);
+  return Text;
+}
+
 }  // namespace
 
-// On the text alone, so that even an address that does not parse keeps its password
-// hidden.
+// On the text, so that even an address that does not parse keeps its password hidden.
 std::string ShownAddress(const std::string& Url) {
   std::string Shown = Url;
   const std::size_t SchemeEnd = Shown.find("://");
   const std::size_t Start = SchemeEnd == std::string::npos ? 0 : SchemeEnd + 3;
-  const std::string_view Authority =
-      std::string_view(Shown).substr(Start, Shown.find_first_of("/?#", Start) - Start);
+  // In an address that parses, the host part ends where the path, query or fragment
+  // begins. One that does not parse may hold any of them in its password
+  // ("alice:se#cret@host"), so there it runs to the last "@".
+  const std::unique_ptr<CURLU, TCurlUrlCleanup> Parsed(curl_url());
+  const bool Parses = Parsed && curl_url_set(Parsed.get(), CURLUPART_URL, Url.c_str(),
+                                             CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+  const std::size_t End = Parses ? Shown.find_first_of("/?#", Start) : std::string::npos;
+  const std::string_view Authority = std::string_view(Shown).substr(Start, End - Start);
   const std::size_t At = Authority.rfind('@');
   const std::size_t Colon = Authority.find(':');
   if (At != std::string_view::npos && Colon < At) {
@@ -38,8 +53,10 @@ THttpClient::THttpClient() : FHandle(curl_easy_init()) {
   SetOption(CURLOPT_ERRORBUFFER, FErrorBuffer);
   SetOption(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
   SetOption(CURLOPT_PROTOCOLS_STR, "http,https");
-  // Asks for the body as it is, yet understands one a server compressed all the same.
+  // Asks for the body as it is, yet understands one a server compressed all the same:
+  // decoded here, as libcurl takes a compressed stream cut short for a whole one.
   SetOption(CURLOPT_ACCEPT_ENCODING, "identity");
+  SetOption(CURLOPT_HTTP_CONTENT_DECODING, 0L);
   SetOption(CURLOPT_FOLLOWLOCATION, 0L);
   // No proxy, not even one the environment names for other programs: the check goes to
   // the maker's server and nowhere else.
@@ -111,6 +128,11 @@ std::string THttpClient::Get(const std::string& Url) {
   SetAddress(Url);
   SetOption(CURLOPT_HTTPGET, 1L);
   Perform("GET", Url);
+  try {
+    FBody = DecodeContent(FBody, FContentEncoding, MaxReplySize);
+  } catch (const TContentError& Error) {
+    throw std::runtime_error("GET " + ShownAddress(Url) + " failed: " + Error.what());
+  }
   const char* ContentType = nullptr;
   curl_easy_getinfo(FHandle.get(), CURLINFO_CONTENT_TYPE, &ContentType);
   return DecodeText(FBody, ContentType ? CharsetOfContentType(ContentType) : std::string());
@@ -124,8 +146,8 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
   FResponseCode = 0;
   FErrorBuffer[0] = '\0';
   const std::string Request = std::string(Method) + " " + ShownAddress(Url);
-  const std::string OutOfTime = Request + " failed: timed out (all requests together may take " +
-                                std::to_string(FTotalTimeMs / 1000) + " s)";
+  const std::string OutOfTime =
+      Request + " failed: timed out (all requests together may take " + Seconds(FTotalTimeMs) + ")";
   long TimeoutMs = RequestTimeoutMs;
   bool LimitedByTotal = false;
   if (FDeadline) {
@@ -148,7 +170,17 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
   if (FTooLarge || Code == CURLE_FILESIZE_EXCEEDED) {
     throw std::runtime_error(Request + " failed: reply too large (over 1 MiB)");
   }
-  if (Code == CURLE_OPERATION_TIMEDOUT && LimitedByTotal) throw std::runtime_error(OutOfTime);
+  if (Code == CURLE_OPERATION_TIMEDOUT) {
+    // A connection made sends the request at once: none sent, none was made, and the
+    // limit that ran out was the one for connecting, when it was the shorter.
+    long Sent = 0;
+    curl_easy_getinfo(FHandle.get(), CURLINFO_REQUEST_SIZE, &Sent);
+    if (Sent == 0 && ConnectTimeoutMs > 0 && (TimeoutMs == 0 || ConnectTimeoutMs < TimeoutMs)) {
+      throw std::runtime_error(Request + " failed: could not connect within " +
+                               Seconds(ConnectTimeoutMs));
+    }
+    if (LimitedByTotal) throw std::runtime_error(OutOfTime);
+  }
   // libcurl's buffer for one header line stops at 100 KiB and reports it as this.
   if (Code == CURLE_OUT_OF_MEMORY) {
     throw std::runtime_error(Request + " failed: a header line of the reply is over 100 KiB");
@@ -180,10 +212,24 @@ std::size_t THttpClient::ReadHeader(char* Data, std::size_t Size, std::size_t Co
   auto& Client = *static_cast<THttpClient*>(Self);
   const std::size_t Bytes = Size * Count;
   std::string_view Line(Data, Bytes);
+  while (!Line.empty() && (Line.back() == '\r' || Line.back() == '\n'))
+    Line.remove_suffix(1);
+  constexpr std::string_view Encoding = "content-encoding:";
   if (Line.substr(0, 5) == "HTTP/") {
-    while (!Line.empty() && (Line.back() == '\r' || Line.back() == '\n'))
-      Line.remove_suffix(1);
-    if (!Client.Keep([&] { Client.FStatusLine = Line; })) return 0;
+    // A new reply begins (after an interim one): its headers replace those before.
+    if (!Client.Keep([&] {
+          Client.FStatusLine = Line;
+          Client.FContentEncoding.clear();
+        })) {
+      return 0;
+    }
+  } else if (Line.size() >= Encoding.size() &&
+             g_ascii_strncasecmp(Line.data(), Encoding.data(), Encoding.size()) == 0) {
+    // Several such headers list their codings in order, as one joined by commas does.
+    if (!Client.Keep(
+            [&] { Client.FContentEncoding.append(",").append(Line.substr(Encoding.size())); })) {
+      return 0;
+    }
   }
   return Bytes;
 }

@@ -14,6 +14,11 @@
 #include <optional>
 #include <string>
 
+// Owns an address parsed by libcurl.
+struct TCurlUrlCleanup {
+  void operator()(CURLU* Url) const { curl_url_cleanup(Url); }
+};
+
 class THttpClient {
  public:
   THttpClient();
@@ -79,18 +84,16 @@ class THttpClient {
     }
   }
 
-  struct TUrlCleanup {
-    void operator()(CURLU* Url) const { curl_url_cleanup(Url); }
-  };
   using TClock = std::chrono::steady_clock;
 
   std::unique_ptr<CURL, TCurlCleanup> FHandle;
-  std::unique_ptr<CURLU, TUrlCleanup> FAddress;
+  std::unique_ptr<CURLU, TCurlUrlCleanup> FAddress;
   std::optional<TClock::time_point> FDeadline;
   long FTotalTimeMs = 0;
   std::unique_ptr<curl_slist, TSlistFree> FHeaders;
   char FErrorBuffer[CURL_ERROR_SIZE] = {};
   std::string FStatusLine;
+  std::string FContentEncoding;
   std::string FBody;
   bool FTooLarge = false;
   bool FOutOfMemory = false;

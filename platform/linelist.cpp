@@ -11,11 +11,12 @@
 
 #include "filedescriptor.h"
 #include "textcodec.h"
+#include "textlimit.h"
 
 namespace {
 
 [[noreturn]] void ThrowReadError(const std::string& Path, const std::string& Reason) {
-  throw std::runtime_error("Cannot read \"" + Path + "\": " + Reason);
+  throw std::runtime_error("Cannot read \"" + DisplayFileName(Path) + "\": " + Reason);
 }
 
 // The whole file; a FIFO, a device or a file over MaxSize bytes is refused unread.

@@ -4,7 +4,7 @@
 
 #include "gobjectptr.h"
 
-#include <cctype>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -89,6 +89,27 @@ std::optional<std::string> FromMarkedUnicode(std::string_view Bytes) {
   return std::nullopt;
 }
 
+// A document without a mark or a declared charset whose first character, "<", is UTF-16
+// or UTF-32, as XML detects an undeclared encoding. UTF-32 is tried first, as above.
+std::optional<std::string> FromSniffedUnicode(std::string_view Bytes) {
+  const struct {
+    std::string_view Start;
+    std::size_t Width;
+    bool BigEndian;
+  } Starts[] = {
+      {std::string_view("<\0\0\0", 4), 4, false},
+      {std::string_view("\0\0\0<", 4), 4, true},
+      {std::string_view("<\0", 2), 2, false},
+      {std::string_view("\0<", 2), 2, true},
+  };
+  for (const auto& Sniffed : Starts) {
+    if (Bytes.substr(0, Sniffed.Start.size()) == Sniffed.Start) {
+      return FromUtf16Or32(Bytes, Sniffed.Width, Sniffed.BigEndian);
+    }
+  }
+  return std::nullopt;
+}
+
 std::string FromWindows1252(std::string_view Bytes) {
   std::string Out;
   Out.reserve(Bytes.size() * 2);
@@ -126,6 +147,25 @@ std::string Tidied(std::string_view Text) {
   return Out;
 }
 
+// Without spaces and tabs around it.
+std::string_view Trimmed(std::string_view Text) {
+  const std::size_t First = Text.find_first_not_of(" \t");
+  if (First == std::string_view::npos) return {};
+  return Text.substr(First, Text.find_last_not_of(" \t") - First + 1);
+}
+
+// A parameter's value: a token as it is, or a quoted string without its quotes and with
+// its backslash escapes resolved.
+std::string Unquoted(std::string_view Value) {
+  if (Value.size() < 2 || Value.front() != '"' || Value.back() != '"') return std::string(Value);
+  std::string Out;
+  for (std::size_t I = 1; I + 1 < Value.size(); ++I) {
+    if (Value[I] == '\\' && I + 2 < Value.size()) ++I;
+    Out += Value[I];
+  }
+  return Out;
+}
+
 }  // namespace
 
 std::string DecodeText(std::string_view Bytes, const std::string& Charset) {
@@ -140,20 +180,61 @@ std::string DecodeText(std::string_view Bytes, const std::string& Charset) {
       return Tidied({Converted.get(), Written});
     }
   }
+  if (Charset.empty() && !Utf8Marked) {
+    if (const std::optional<std::string> Unicode = FromSniffedUnicode(Bytes)) {
+      return Tidied(*Unicode);
+    }
+  }
   return IsUtf8(Bytes) ? Tidied(Bytes) : Tidied(FromWindows1252(Bytes));
 }
 
 std::string CharsetOfContentType(std::string_view ContentType) {
-  std::string Lower(ContentType);
-  for (char& C : Lower)
-    C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-  std::size_t Pos = Lower.find("charset=");
-  if (Pos == std::string::npos) return {};
-  std::string_view Value = std::string_view(ContentType).substr(Pos + 8);
-  if (!Value.empty() && Value.front() == '"') {
-    Value.remove_prefix(1);
-    return std::string(Value.substr(0, Value.find('"')));
+  // Parameters follow the media type, each after a ";" that is not inside quotes.
+  std::size_t Start = 0;
+  bool Quoted = false;
+  bool Escaped = false;
+  for (std::size_t I = 0; I <= ContentType.size(); ++I) {
+    const char C = I < ContentType.size() ? ContentType[I] : ';';
+    if (Quoted) {
+      Quoted = Escaped || C != '"';
+      Escaped = !Escaped && C == '\\';
+      continue;
+    }
+    if (C == '"') Quoted = true;
+    if (C != ';') continue;
+    if (Start > 0) {
+      std::string_view Parameter = ContentType.substr(Start, I - Start);
+      const std::size_t Equals = Parameter.find('=');
+      if (Equals != std::string_view::npos &&
+          g_ascii_strcasecmp(std::string(Trimmed(Parameter.substr(0, Equals))).c_str(),
+                             "charset") == 0) {
+        return Unquoted(Trimmed(Parameter.substr(Equals + 1)));
+      }
+    }
+    Start = I + 1;
   }
-  Value = Value.substr(0, Value.find_first_of("; \t"));
-  return std::string(Value);
+  return {};
+}
+
+std::string LocaleText(const std::string& Text) {
+  const char* Charset = nullptr;
+  if (g_get_charset(&Charset)) return Text;
+  gsize Written = 0;
+  const TGCharPtr Converted(g_convert_with_fallback(Text.data(), static_cast<gssize>(Text.size()),
+                                                    Charset, "UTF-8", nullptr, nullptr, &Written,
+                                                    nullptr));
+  if (Converted) return std::string(Converted.get(), Written);
+  // A character set iconv does not know: plain ASCII is safe in any of them.
+  std::string Ascii;
+  for (const char* P = Text.c_str(); *P; P = g_utf8_next_char(P)) {
+    const gunichar Char = g_utf8_get_char(P);
+    if (Char < 0x80) {
+      Ascii += static_cast<char>(Char);
+    } else {
+      char Escape[16];
+      std::snprintf(Escape, sizeof Escape, Char < 0x10000 ? "\\u%04X" : "\\U%08X", Char);
+      Ascii += Escape;
+    }
+  }
+  return Ascii;
 }

@@ -7,14 +7,20 @@
 namespace {
 
 constexpr std::string_view Ellipsis = "\xE2\x80\xA6";
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
-// Calls Each(Char, Bytes) for each character of valid UTF-8 Text until it returns false.
+// Calls Each(Char, Bytes) for each character of Text until it returns false. A byte that
+// does not begin a whole, valid character is handed on alone as U+FFFD: the walk never
+// steps past the end, whatever the bytes.
 template <typename F>
 void ForEachChar(std::string_view Text, F&& Each) {
-  for (const char* P = Text.data(); P < Text.data() + Text.size();) {
-    const char* Next = g_utf8_next_char(P);
-    if (!Each(g_utf8_get_char(P), std::string_view(P, static_cast<std::size_t>(Next - P)))) return;
-    P = Next;
+  const char* End = Text.data() + Text.size();
+  for (const char* P = Text.data(); P < End;) {
+    const gunichar Char = g_utf8_get_char_validated(P, End - P);
+    const bool Valid = Char < 0xFFFFFFFE;
+    const auto Length = Valid ? static_cast<std::size_t>(g_utf8_skip[static_cast<guchar>(*P)]) : 1;
+    if (!Each(Valid ? Char : U'\uFFFD', Valid ? std::string_view(P, Length) : Replacement)) return;
+    P += Length;
   }
 }
 
@@ -24,23 +30,25 @@ bool IsControlChar(char32_t Char) {
   return Char < 0x20 || (Char >= 0x7F && Char < 0xA0);
 }
 
+bool IsFormatChar(char32_t Char) {
+  return (Char >= 0x200B && Char <= 0x200F) || (Char >= 0x2028 && Char <= 0x202E) ||
+         (Char >= 0x2060 && Char <= 0x2069) || Char == 0xFEFF || Char == 0x061C;
+}
+
 std::string Shortened(std::string_view Text, std::size_t MaxLines, std::size_t MaxChars) {
+  std::string Out;
   std::size_t Lines = 1;
   std::size_t Chars = 0;
-  std::size_t Kept = 0;
-  bool Cut = false;
   ForEachChar(Text, [&](char32_t Char, std::string_view Bytes) {
     if (Chars == MaxChars || (Char == '\n' && Lines == MaxLines)) {
-      Cut = true;
+      Out += Ellipsis;
       return false;
     }
     Lines += Char == '\n';
     ++Chars;
-    Kept += Bytes.size();
+    Out += Bytes;
     return true;
   });
-  std::string Out(Text.substr(0, Kept));
-  if (Cut) Out += Ellipsis;
   return Out;
 }
 
@@ -48,7 +56,7 @@ std::string OneLine(std::string_view Text, std::size_t MaxChars) {
   std::string Out;
   std::size_t Chars = 0;
   ForEachChar(Text, [&](char32_t Char, std::string_view Bytes) {
-    if (IsControlChar(Char)) return true;
+    if (IsControlChar(Char) || IsFormatChar(Char)) return true;
     if (Chars == MaxChars) {
       Out += Ellipsis;
       return false;

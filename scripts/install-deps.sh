@@ -6,11 +6,12 @@ set -euo pipefail
 
 demo=(
   g++ cmake make pkg-config ca-certificates
-  libgtk2.0-dev libcurl4-openssl-dev libelf-dev binutils binutils-mingw-w64-x86-64
+  libgtk2.0-dev libx11-dev libcurl4-openssl-dev libelf-dev zlib1g-dev libbrotli-dev libzstd-dev
+  binutils binutils-mingw-w64-x86-64
   libcpp-httplib-dev xvfb xauth openbox xdotool x11-utils imagemagick fonts-dejavu-core
 )
 test=(
-  "${demo[@]}" openssl libgtest-dev libx11-dev libxtst-dev libgail-common locales
+  "${demo[@]}" openssl libgtest-dev libxtst-dev libgail-common locales
   clang libclang-rt-14-dev valgrind dpkg-dev lintian
 )
 case "${1:-}" in

@@ -29,8 +29,7 @@ int main(int Argc, char** Argv) {
   try {
     Options = ParseCommandLine(Argc, Argv);
   } catch (const TUsageError& Error) {
-    std::fprintf(stderr, "jorvUpdate: %s; see \"jorvUpdate --help\"\n",
-                 ErrorLogText(Error.what()).c_str());
+    WriteLogLine("jorvUpdate", std::string(Error.what()) + "; see \"jorvUpdate --help\"");
     return 2;
   }
   if (Options.Version) {
@@ -39,7 +38,7 @@ int main(int Argc, char** Argv) {
       std::printf("jorvUpdate %s\n", GetVersion(OwnPath).c_str());
       return 0;
     } catch (const std::exception& Error) {
-      std::fprintf(stderr, "jorvUpdate: %s\n", ErrorLogText(Error.what()).c_str());
+      WriteLogLine("jorvUpdate", Error.what());
       return 1;
     }
   }

@@ -6,15 +6,17 @@
 
 #include "errorreport.h"
 #include "getvers_lin.h"
+#include "textcodec.h"
 #include "textlimit.h"
 #include "updatecheck.h"
 
 namespace {
 
-// Values come from files and servers: one line each, so none can rewrite the terminal.
+// Values come from files and servers: one line each, in the terminal's encoding, so none
+// can rewrite the terminal or turn a line around.
 void Report(const char* What, const std::string& Value) {
   std::printf("%-18s %s\n", (std::string(What) + ":").c_str(),
-              Value.empty() ? "(empty)" : OneLine(Value, 200).c_str());
+              Value.empty() ? "(empty)" : LocaleText(OneLine(Value, 200)).c_str());
 }
 
 bool IsVersion(const std::string& Text) {
@@ -56,7 +58,7 @@ int RunCheckCommand() {
     return Check.Newer() ? 100 : 0;
   } catch (const std::exception& Error) {
     std::fflush(stdout);
-    std::fprintf(stderr, "jorvUpdate: %s\n", ErrorLogText(Error.what()).c_str());
+    WriteLogLine("jorvUpdate", Error.what());
     return 1;
   }
 }

@@ -65,7 +65,8 @@ void TMainForm::FormCreate() {
   SetText(Lappvers, "Versione in uso: " + FCheck->LocalAppVers);
   SetText(Label7, FCheck->CompanyName);
   SetText(Label8, FCheck->CompanyWebsite);
-  SetCaption(Text(Lappname) + " - jorvUpdate");
+  // Isolated, so that a right-to-left override in the name cannot turn the rest around.
+  SetCaption("\u2068" + Text(Lappname) + "\u2069 - jorvUpdate");
   SetText(Lappversavail, "Nuova versione: " + FCheck->RemoteAppVers);
   SetText(Lappwebpage, "Visita " + FCheck->AppWebPage);
   std::string OwnPath;

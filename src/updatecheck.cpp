@@ -10,6 +10,7 @@
 #include "getvers_lin.h"
 #include "picturefile.h"
 #include "tagtext.h"
+#include "textlimit.h"
 
 std::unique_ptr<TLineList> Conf;
 
@@ -37,12 +38,13 @@ std::string ConfigurationPath() {
   std::string Folder(4096, '\0');
   while (!getcwd(Folder.data(), Folder.size())) {
     if (errno != ERANGE) {
-      throw std::runtime_error("Cannot find the current folder for \"" + ChosenConfigurationFile +
+      throw std::runtime_error("Cannot find the current folder for \"" +
+                               DisplayFileName(ChosenConfigurationFile) +
                                "\": " + ErrnoText(errno));
     }
     Folder.resize(Folder.size() * 2);
   }
-  return Folder.c_str() + std::string("/") + ChosenConfigurationFile;
+  return std::string(Folder.c_str()) + "/" + ChosenConfigurationFile;
 }
 
 void LoadConfiguration() {

@@ -62,9 +62,11 @@ class EndToEnd : public ::testing::Test {
                                           {"AppUrlChk", Url}}));
   }
 
-  // Arguments follow the program's path; Extra changes the environment ("NAME" unsets).
+  // Arguments follow the program's path; Extra changes the environment ("NAME" unsets);
+  // Launcher, when given, is a command that runs the program and arguments after it.
   std::unique_ptr<TProcess> Start(const std::vector<std::string>& Arguments = {},
-                                  const std::vector<std::string>& Extra = {}) {
+                                  const std::vector<std::string>& Extra = {},
+                                  const std::vector<std::string>& Launcher = {}) {
     std::vector<std::string> Environment = {
         "DISPLAY=" + X->DisplayName(),
         "HOME=" + Dir.Path(),
@@ -75,7 +77,8 @@ class EndToEnd : public ::testing::Test {
         "DBUS_SESSION_BUS_ADDRESS=disabled:"};
     Environment.insert(Environment.end(), Extra.begin(), Extra.end());
     // Started from another folder: the configuration must be found beside the executable.
-    std::vector<std::string> Argv = {Dir / "app/jorvUpdate"};
+    std::vector<std::string> Argv = Launcher;
+    Argv.push_back(Dir / "app/jorvUpdate");
     Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
     return std::make_unique<TProcess>(Argv, Environment, Dir / "run");
   }
@@ -148,7 +151,7 @@ TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
 
-  EXPECT_EQ(X->Title(Client), "Inkwell Editor - jorvUpdate");
+  EXPECT_EQ(X->Title(Client), "\u2068Inkwell Editor\u2069 - jorvUpdate");
   const TXSession::TGeometry Geometry = X->Geometry(Client);
   EXPECT_EQ(Geometry.Width, 374);
   EXPECT_EQ(Geometry.Height, 299);
@@ -212,6 +215,13 @@ TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {
   ASSERT_NE(Client, 0u) << Program->Errors();
   X->Close(Client);
   EXPECT_EQ(Program->Wait(), 0);
+
+  // Another program may destroy the window without asking; nothing is left to wait for.
+  const auto Destroyed = StartNewer("https://www.inkwell.example/download");
+  const Window Gone = X->WaitForWindow(Destroyed->Pid());
+  ASSERT_NE(Gone, 0u) << Destroyed->Errors();
+  X->Destroy(Gone);
+  EXPECT_EQ(Destroyed->Wait(std::chrono::seconds(10)), 0) << Destroyed->Errors();
 }
 
 TEST_F(EndToEnd, EachLinkOpensItsAddress) {
@@ -301,7 +311,7 @@ TEST_F(EndToEnd, AnUpgradeDuringTheCheckChangesNothing) {
     } else {
       const Window Client = X->WaitForWindow(Program->Pid());
       ASSERT_NE(Client, 0u) << Program->Errors();
-      EXPECT_EQ(X->Title(Client), "Inkwell Editor - jorvUpdate") << "not the report";
+      EXPECT_EQ(X->Title(Client), "\u2068Inkwell Editor\u2069 - jorvUpdate") << "not the report";
       X->Close(Client);
       EXPECT_EQ(Program->Wait(), 0);
     }
@@ -406,6 +416,25 @@ TEST_F(EndToEnd, WithoutADisplayOnlyWhatMustBeShownFails) {
   }
 }
 
+// As from a terminal left in a folder that was deleted since: a relative --config has
+// nothing to be relative to, which the report says.
+TEST_F(EndToEnd, AGoneWorkingFolderIsReportedNotAnAbort) {
+  const std::vector<std::string> InGoneFolder = {
+      "sh", "-c", "mkdir \"$0\" && cd \"$0\" && rmdir \"$0\" && exec \"$@\"", Dir / "gone"};
+  const std::string Reason = "Cannot find the current folder for \"jorvUpdateConfig.xml\"";
+  const auto Checked = Start({"--check", "--config", "jorvUpdateConfig.xml"}, {}, InGoneFolder);
+  EXPECT_EQ(Checked->Wait(), 1);
+  EXPECT_NE(Checked->Errors().find(Reason), std::string::npos) << Checked->Errors();
+
+  const auto Program = Start({"--config", "jorvUpdateConfig.xml"}, {}, InGoneFolder);
+  const Window Report = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Report, 0u) << Program->Errors();
+  EXPECT_EQ(X->Title(Report), "jorvUpdate");
+  X->PressKeys({"Return"});
+  EXPECT_EQ(Program->Wait(), 0);
+  EXPECT_NE(Program->Errors().find(Reason), std::string::npos) << Program->Errors();
+}
+
 // The libraries' reasons inside an English message are English too.
 TEST_F(EndToEnd, ReasonsAreInEnglishUnderAnyLocale) {
   TTempDir Locales;
@@ -426,6 +455,13 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
   std::filesystem::create_directories(Dir / "elsewhere");
   WriteConfig("1.0.0.11", Server.Url("/check"), "", "elsewhere/other.xml");
   const std::string Other = Dir / "elsewhere/other.xml";
+  // A server's value that would clear the screen, forge a line, turn text around, or
+  // hold a byte that some terminals read as a control sequence.
+  Server.Server.Get("/hostile", [](const httplib::Request&, httplib::Response& Reply) {
+    Reply.set_content(
+        ::Reply("1.0.0.11", "x\x1b[2Jy\nFAKE: z\u202Eexe.gpj\u202C \u2066caff\u00E8\u2069\u2028!"),
+        "text/xml; charset=utf-8");
+  });
   const struct {
     std::vector<std::string> Arguments;
     const char* Installed;  // beside the executable
@@ -433,6 +469,7 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
     int Exit;
     std::vector<std::string> Output;  // texts it must print; for --version all it prints
     std::string Errors;               // a part of the one line, or empty
+    std::vector<std::string> Environment = {};
   } Cases[] = {
       {{"--version"}, "1.0.0.10", "/check", 0, {"jorvUpdate 1.0.0.10"}, ""},
       {{"--help"}, "1.0.0.10", "/check", 0, {"  --check", "  --config=FILE", "Exit status:"}, ""},
@@ -447,6 +484,20 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
       {{"--check"}, "1.0.0.11", "/check", 0, {"Available version: 1.0.0.11"}, ""},
       {{"--check"},
        "1.0.0.10",
+       "/hostile",
+       100,
+       {"\nDownload page:     x[2JyFAKE: zexe.gpj caff\u00E8!\n"},
+       "",
+       {"LC_ALL=C.UTF-8"}},
+      {{"--check"},
+       "1.0.0.10",
+       "/hostile",
+       100,
+       {"\nDownload page:     x[2JyFAKE: zexe.gpj caff\\u00e8!\n"},
+       "",
+       {"LC_ALL=C"}},
+      {{"--check"},
+       "1.0.0.10",
        "/missing",
        1,
        {"HEAD:              status 404"},
@@ -457,6 +508,13 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
        0,
        {"Configuration:     " + Other, "Installed version: 1.0.0.11"},
        ""},
+      // A file name is bytes: this one is not UTF-8, and once was read past its end.
+      {{"--check", "--config", Dir / "caf\xE8\xFC.xml"},
+       "1.0.0.10",
+       "/check",
+       1,
+       {},
+       "Cannot read"},
       {{"--bogus"}, "1.0.0.10", "/check", 2, {}, "--bogus"},
       // Only a window run takes GTK's options: a module named here would run its code.
       {{"--check", "--gtk-module=" + (Dir / "module.so")},
@@ -473,9 +531,12 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
   for (const auto& Case : Cases) {
     const std::string What = Case.Arguments[0] + " " + Case.Installed + " " + Case.Path;
     WriteConfig(Case.Installed, Server.Url(Case.Path));
-    const auto Program = Start(Case.Arguments, {"DISPLAY"});
+    std::vector<std::string> Environment = Case.Environment;
+    Environment.push_back("DISPLAY");
+    const auto Program = Start(Case.Arguments, Environment);
     EXPECT_EQ(Program->Wait(), Case.Exit) << What << ": " << Program->Errors();
     const std::string Output = Program->Output();
+    EXPECT_EQ(Output.find('\x1b'), std::string::npos) << What << ": " << Output;
     for (const std::string& Line : Case.Output)
       EXPECT_NE(Output.find(Line), std::string::npos) << What << ": " << Output;
     if (Case.Arguments[0] == "--version") {

@@ -139,7 +139,8 @@ TEST_F(MainFormTest, ANewerVersionFillsAndShowsTheWindow) {
   }
   Form->FormCreate();
   EXPECT_TRUE(Form->Visible());
-  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(Window)), "Inkwell\nEditor - jorvUpdate");
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(Window)),
+               "\u2068Inkwell\nEditor\u2069 - jorvUpdate");
   EXPECT_EQ(Text("Lappname"), "Inkwell\nEditor");
   EXPECT_EQ(Text("Lappdesc"), "Long texts");
   EXPECT_EQ(Text("Lappvers"), "Versione in uso: 1.0.0.10");
@@ -312,7 +313,7 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
   // The window tells what it is about as it appears, and so does its first focus.
   AtkObject* Alert = gtk_widget_get_accessible(Window);
   EXPECT_EQ(atk_object_get_role(Alert), ATK_ROLE_ALERT);
-  EXPECT_STREQ(atk_object_get_name(Alert), "Inkwell\nEditor - jorvUpdate");
+  EXPECT_STREQ(atk_object_get_name(Alert), "\u2068Inkwell\nEditor\u2069 - jorvUpdate");
   EXPECT_STREQ(atk_object_get_description(Alert),
                "Disponibile una nuova versione. Nuova versione: 1.0.0.11. "
                "Versione in uso: 1.0.0.10");

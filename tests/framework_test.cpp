@@ -28,6 +28,16 @@ TEST(BrowserAddress, OpensOnlyWebAddresses) {
       {"http://dl.example/\x7f", ""},
       {"http://dl.example/\xC2\x85", ""},
       {" \r\n", ""},
+      // Shown as one address, opening another.
+      {"https://good.example/\u202Egpj.exe\u202C", ""},
+      {"\uFEFFhttps://good.example/", ""},
+      {"https://good.example/a\u200Bb", ""},
+      {"https://good.example/\u2066x\u2069", ""},
+      {"https://good.example/\u061Cx", ""},
+      {"https://www.inkwell-editor.example.download.page@evil.example/setup", ""},
+      {"http://user:secret@dl.example/", ""},
+      {"dl.example@evil.example", ""},
+      {"https://dl.example/setup?from=a@b.example", "https://dl.example/setup?from=a@b.example"},
   };
   for (const auto& Case : Cases) {
     EXPECT_EQ(BrowserAddress(Case.Text), Case.Address) << Case.Text;

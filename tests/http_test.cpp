@@ -115,6 +115,16 @@ TEST(HttpClient, TransportFailuresNameTheAddress) {
   const std::string Refused = ErrorOf([&] { Client.Get(SilentUrl); });
   EXPECT_NE(Refused.find(SilentUrl), std::string::npos) << Refused;
   EXPECT_NE(Refused.find("onnect"), std::string::npos) << Refused;
+
+  // A host that never completes the handshake: the limit to connect ran out, not the
+  // one for the whole request.
+  const TFullListener Full;
+  Client.ConnectTimeoutMs = 300;
+  Client.RequestTimeoutMs = 5000;
+  const std::string Unanswered =
+      ErrorOf([&] { Client.Head("http://127.0.0.1:" + std::to_string(Full.Port()) + "/check"); });
+  EXPECT_NE(Unanswered.find("failed: could not connect within 0.3 s"), std::string::npos)
+      << Unanswered;
   EXPECT_EQ(WorkEnds, 0);
 }
 
@@ -191,6 +201,25 @@ TEST(HttpClient, CredentialsInTheAddressAreNeverSentNorShown) {
   EXPECT_EQ(Invalid.find("s3cret"), std::string::npos) << Invalid;
 }
 
+TEST(ShownAddress, HidesThePasswordWhetherTheAddressParsesOrNot) {
+  const struct {
+    const char* Url;
+    const char* Shown;
+  } Cases[] = {
+      {"http://user:s3cret@127.0.0.1:1/x", "http://user:***@127.0.0.1:1/x"},
+      {"http://user:p@ss@127.0.0.1:1/x", "http://user:***@127.0.0.1:1/x"},
+      // Not parsing, the password may hold what would otherwise end the host part.
+      {"http://alice:se#cret@host.example/x", "http://alice:***@host.example/x"},
+      {"http://alice:se?cret@host.example/x", "http://alice:***@host.example/x"},
+      {"http://alice:se/cret@host.example/x", "http://alice:***@host.example/x"},
+      {"http://host.example:8080/p?mail=a@b.example",
+       "http://host.example:8080/p?mail=a@b.example"},
+      {"http://user@host.example/", "http://user@host.example/"},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(ShownAddress(Case.Url), Case.Shown) << Case.Url;
+}
+
 // Each row is a reply that once gave a wrong result or a misleading message.
 TEST(HttpClient, HostileRepliesGiveHonestResults) {
   const std::string Gzip(
@@ -208,6 +237,13 @@ TEST(HttpClient, HostileRepliesGiveHonestResults) {
       {"compressed although not asked for, read as bytes",
        "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 48\r\n\r\n" + Gzip,
        "<AppVersAvailable>1.0.0.11</AppVersAvailable>", ""},
+      {"compressed, cut in half with honest framing, taken for whole",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 24\r\n\r\n" +
+           Gzip.substr(0, 24),
+       "", "the reply's compressed body is incomplete or damaged"},
+      {"UTF-16 without a mark or a charset, tags missed",
+       "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + std::string("<\0A\0>\0\xE8\0\n\0", 10),
+       "<A>\xC3\xA8\n", ""},
       {"UTF-16 without a charset, tags missed",
        "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n" +
            std::string("\xFF\xFE<\0A\0>\0\xE8\0\n\0", 12),

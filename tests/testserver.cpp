@@ -44,14 +44,14 @@ std::vector<TTestServer::TRequest> TTestServer::Requests() {
 namespace {
 
 // A non-blocking socket listening on 127.0.0.1 at a port chosen by the system.
-int ListenOnLoopback(int& Port) {
+int ListenOnLoopback(int& Port, int Backlog = 8) {
   const int Socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_in Address{};
   Address.sin_family = AF_INET;
   Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t Length = sizeof Address;
   if (Socket < 0 || bind(Socket, reinterpret_cast<sockaddr*>(&Address), Length) != 0 ||
-      listen(Socket, 8) != 0 ||
+      listen(Socket, Backlog) != 0 ||
       getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) != 0) {
     throw std::runtime_error("cannot open a listening socket");
   }
@@ -63,6 +63,27 @@ int ListenOnLoopback(int& Port) {
 
 TSilentListener::TSilentListener() {
   FSocket = ListenOnLoopback(FPort);
+}
+
+TFullListener::TFullListener() {
+  FSocket = ListenOnLoopback(FPort, 0);
+  sockaddr_in Address{};
+  Address.sin_family = AF_INET;
+  Address.sin_port = htons(static_cast<std::uint16_t>(FPort));
+  Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // A queue of length 0 takes one connection; a few more make sure it is full.
+  for (int I = 0; I < 3; ++I) {
+    const int Queued = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    connect(Queued, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
+    FQueued.push_back(Queued);
+  }
+  usleep(100'000);  // until the handshakes that can complete have
+}
+
+TFullListener::~TFullListener() {
+  for (int Queued : FQueued)
+    close(Queued);
+  close(FSocket);
 }
 
 bool TSilentListener::WasConnected() {

@@ -67,6 +67,23 @@ class TSilentListener {
   int FPort = 0;
 };
 
+// A socket on 127.0.0.1 whose queue of connections is full, so that the handshake of a
+// new one never completes: a host that does not answer.
+class TFullListener {
+ public:
+  TFullListener();
+  TFullListener(const TFullListener&) = delete;
+  TFullListener& operator=(const TFullListener&) = delete;
+  ~TFullListener();
+
+  int Port() const { return FPort; }
+
+ private:
+  int FSocket = -1;
+  int FPort = 0;
+  std::vector<int> FQueued;
+};
+
 // A server on 127.0.0.1 that answers every request with the same bytes, sent as they
 // are (status line and headers included), then closes the connection: for replies no
 // well-behaved server library would write.

@@ -42,6 +42,11 @@ TEST(DecodeText, AlwaysYieldsUtf8) {
       {"\xEF\xBB\xBF"
        "Caff\xC3\xA8",
        "ISO-8859-1", "Caff\xC3\xA8"},
+      // Without a mark or a charset, a first "<" tells UTF-16 or UTF-32, as XML reads it.
+      {std::string("<\0T\0>\0\xE8\0", 8), "", "<T>\xC3\xA8"},
+      {std::string("\0<\0T\0>\0\xE8", 8), "", "<T>\xC3\xA8"},
+      {std::string("<\0\0\0T\0\0\0", 8), "", "<T"},
+      {std::string("\0\0\0<\0\0\0T", 8), "", "<T"},
   };
   for (const auto& Case : Cases) {
     EXPECT_EQ(DecodeText(Case.Bytes, Case.Charset), Case.Text)
@@ -50,10 +55,23 @@ TEST(DecodeText, AlwaysYieldsUtf8) {
 }
 
 TEST(DecodeText, ReadsTheCharsetParameter) {
-  EXPECT_EQ(CharsetOfContentType("text/html; charset=ISO-8859-1"), "ISO-8859-1");
-  EXPECT_EQ(CharsetOfContentType("text/html;Charset=\"utf-8\"; q=1"), "utf-8");
-  EXPECT_EQ(CharsetOfContentType("text/plain;charset=windows-1252;format=flowed"), "windows-1252");
-  EXPECT_EQ(CharsetOfContentType("text/plain"), "");
+  const struct {
+    const char* ContentType;
+    const char* Charset;
+  } Cases[] = {
+      {"text/html; charset=ISO-8859-1", "ISO-8859-1"},
+      {"text/html;Charset=\"utf-8\"; q=1", "utf-8"},
+      {"text/plain;charset=windows-1252;format=flowed", "windows-1252"},
+      {"text/plain", ""},
+      {"text/plain; charset = utf-8 ", "utf-8"},
+      // Another parameter whose name or value holds "charset=".
+      {"text/xml; xcharset=utf-16; charset=utf-8", "utf-8"},
+      {"text/xml; foo=\"charset=utf-16\"; charset=iso-8859-1", "iso-8859-1"},
+      {"text/xml; foo=\"a;charset=utf-16\\\";b\"; charset=iso-8859-1", "iso-8859-1"},
+      {"text/xml; charset-x=utf-16", ""},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(CharsetOfContentType(Case.ContentType), Case.Charset) << Case.ContentType;
 }
 
 TEST(TextLimit, CutsLongTextsAndFlattensForeignLines) {
@@ -75,6 +93,12 @@ TEST(TextLimit, CutsLongTextsAndFlattensForeignLines) {
       {"tab\there\x1b[0m\xC2\x85", "tab\there\xE2\x80\xA6", "tabhere[\xE2\x80\xA6"},
       {Accents, Accents.substr(0, 15) + "\xE2\x80\xA6", Accents.substr(0, 15) + "\xE2\x80\xA6"},
       {"", "", ""},
+      // Format characters would reorder or hide what a line shows around them.
+      {"a\u202Egpj.exe\u202C", "a\u202Egpj.ex\xE2\x80\xA6", "agpj.exe"},
+      {"\uFEFFx\u2066y\u2069\u200Bz\u2028", "\uFEFFx\u2066y\u2069\u200Bz\u2028", "xyz"},
+      // Raw bytes, as in a file name: never read past the end of a cut sequence.
+      {"aaaa\xFC", "aaaa\uFFFD", "aaaa\uFFFD"},
+      {"a\xC3(\xE2\x82", "a\uFFFD(\uFFFD\uFFFD", "a\uFFFD(\uFFFD\uFFFD"},
   };
   for (const auto& Case : Cases) {
     EXPECT_EQ(Shortened(Case.Text, 3, 8), Case.Shortened) << Case.Text;
@@ -94,10 +118,13 @@ TEST(LineList, SplitsAtEveryLineBreakAndRejoinsWithLineFeeds) {
   Lines.LoadFromFile(Dir / "latin1");
   EXPECT_EQ(Lines.Text(), "<AppName>Caff\xC3\xA8</AppName>\n");
 
-  // Saved as "Unicode" by a Windows editor; once read as an empty address.
-  WriteFile(Dir / "utf16", std::string("\xFF\xFE<\0U\0>\0x\0\r\0\n\0", 14));
-  Lines.LoadFromFile(Dir / "utf16");
-  EXPECT_EQ(Lines.Text(), "<U>x\n");
+  // Saved as "Unicode" by a Windows editor; once read as an empty address. Without the
+  // mark, it was missed all the same.
+  for (const std::string& Mark : {std::string("\xFF\xFE"), std::string()}) {
+    WriteFile(Dir / "utf16", Mark + std::string("<\0U\0>\0x\0\r\0\n\0", 12));
+    Lines.LoadFromFile(Dir / "utf16");
+    EXPECT_EQ(Lines.Text(), "<U>x\n") << Mark.size();
+  }
 }
 
 TEST(LineList, ReadsOnlyRegularFilesUpToOneMebibyte) {

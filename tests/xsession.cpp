@@ -225,3 +225,8 @@ void TXSession::Close(Window Client) {
   XSendEvent(FDisplay, Client, False, NoEventMask, &Event);
   XSync(FDisplay, False);
 }
+
+void TXSession::Destroy(Window Client) {
+  XDestroyWindow(FDisplay, Client);
+  XSync(FDisplay, False);
+}

@@ -57,6 +57,8 @@ class TXSession {
   void PressKeys(const std::vector<const char*>& KeySyms);
   // Asks the client to close, as the frame's close control does.
   void Close(Window Client);
+  // Destroys the client's window without asking, as `xdotool windowclose` does.
+  void Destroy(Window Client);
 
  private:
   std::unique_ptr<TProcess> FServer;
