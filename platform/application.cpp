@@ -29,7 +29,8 @@ int IgnoreVanishedWindows(Display* Screen, XErrorEvent* Error) noexcept {
 bool TApplication::Initialize() {
   if (FInitialized) return true;
   if (!gtk_init_check(nullptr, nullptr)) {
-    WriteLogLine(Title, "cannot open the X display; a graphical session is needed");
+    WriteLogLine(Title, Subject ? Subject() : "",
+                 "cannot open the X display; a graphical session is needed");
     return false;
   }
   // The report's sentences are English, so the libraries' reasons inside them must be
@@ -73,8 +74,8 @@ GdkPixbuf* TApplication::Icon() {
 
 void TApplication::ShowException(const std::exception& Error) {
   // For the desktop session's log, which keeps what the user's report said.
-  WriteLogLine(Title, Error.what());
-  if (!Initialize()) {
+  WriteLogLine(Title, Subject ? Subject() : "", LogMessageOf(Error));
+  if (!ErrorWindow || !Initialize()) {
     ExitCode = 1;
     Terminate();
     return;

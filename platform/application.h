@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,9 +18,14 @@
 class TApplication {
  public:
   std::string Title;
+  // What the program is about, named in each line it writes to the log when it gives
+  // one.
+  std::function<std::string()> Subject;
   // When set, the event loop shows the main window as it starts.
   bool ShowMainForm = true;
-  // What the process ends with: 0, or 1 when a report could not be shown.
+  // Off: an error is only written to the log, and the application ends with status 1.
+  bool ErrorWindow = true;
+  // What the process ends with: 0, or 1 when an error was not shown in a report.
   int ExitCode = 0;
 
   // Opens the display and starts the toolkit, the first time; nothing before it needs
@@ -51,8 +57,8 @@ class TApplication {
   // Writes the message to stderr, then shows a modal report with OK and Cancel, opening
   // the display for it. Cancel or closing it ends the process at once with status 0.
   // After OK a main window that is not on the screen would leave the process running
-  // with nothing to end it, so the application ends too. Without a display, the
-  // application ends with status 1.
+  // with nothing to end it, so the application ends too. Without a display, or without
+  // ErrorWindow, the application ends with status 1.
   void ShowException(const std::exception& Error);
 
   std::unique_ptr<TForm> FMainForm;

@@ -1,27 +1,29 @@
 #include "errorreport.h"
 
-#include <glib.h>
-
 #include <cstdio>
 
-#include "gobjectptr.h"
 #include "textcodec.h"
 #include "textlimit.h"
 
 std::string ErrorReportText(const std::string& Message) {
   // A message may carry what a file or a server chose; the report shows a bounded part.
-  const TGCharPtr Valid(g_utf8_make_valid(Message.data(), static_cast<gssize>(Message.size())));
-  std::string Sentence = Shortened(Valid.get(), 20, 1000);
+  std::string Sentence = Shortened(Message, 20, 1000);
   if (Sentence.empty() || Sentence.back() != '.') Sentence += '.';
   return Sentence +
          "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
 }
 
-std::string ErrorLogText(const std::string& Message) {
-  const TGCharPtr Valid(g_utf8_make_valid(Message.data(), static_cast<gssize>(Message.size())));
-  return OneLine(Valid.get(), 1000);
+std::string LogMessageOf(const std::exception& Error) {
+  const auto* InContext = dynamic_cast<const TContextError*>(&Error);
+  return InContext ? InContext->LogMessage() : Error.what();
 }
 
-void WriteLogLine(const std::string& Title, const std::string& Message) {
-  std::fprintf(stderr, "%s: %s\n", Title.c_str(), LocaleText(ErrorLogText(Message)).c_str());
+std::string ErrorLogText(const std::string& Message) {
+  return OneLine(Message, 1000);
+}
+
+void WriteLogLine(const std::string& Title, const std::string& Subject,
+                  const std::string& Message) {
+  const std::string Line = Subject.empty() ? Message : OneLine(Subject, 100) + ": " + Message;
+  std::fprintf(stderr, "%s: %s\n", Title.c_str(), LocaleText(ErrorLogText(Line)).c_str());
 }

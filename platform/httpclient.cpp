@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "contentcoding.h"
+#include "errorreport.h"
 #include "outptr.h"
 #include "textcodec.h"
 #include "textlimit.h"
@@ -191,8 +192,17 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
   }
   if (FResponseCode < 200 || FResponseCode > 299) {
     // The server wrote the reason phrase, and anyone on a plain-http path could have.
-    throw std::runtime_error(!FStatusLine.empty() ? OneLine(DecodeText(FStatusLine), 200)
-                                                  : "HTTP status " + std::to_string(FResponseCode));
+    const std::string Status = !FStatusLine.empty()
+                                   ? OneLine(DecodeText(FStatusLine), 200)
+                                   : "HTTP status " + std::to_string(FResponseCode);
+    std::string Where = Request + ": " + Status;
+    const char* Location = nullptr;
+    if (FResponseCode < 400 &&
+        curl_easy_getinfo(FHandle.get(), CURLINFO_REDIRECT_URL, &Location) == CURLE_OK &&
+        Location) {
+      Where += " (Location: " + ShownAddress(Location) + ")";
+    }
+    throw TContextError(Status, Where);
   }
 }
 

@@ -28,8 +28,9 @@ class THttpClient {
   // Both throw std::runtime_error when the address is not a valid http or https
   // address, when the transfer fails or runs out of time, or when the reply is not a
   // success; for a reply outside 2xx the message is its status line, as one line of at
-  // most 200 characters. A user name and password in the address are never sent, and
-  // messages show the password as "***".
+  // most 200 characters, and the log message (see TContextError) adds the request, the
+  // address, and where a redirect points. A user name and password in the address are
+  // never sent, and messages show the password as "***".
   void Head(const std::string& Url);
   // The reply body as valid UTF-8 text, decoded as the server compressed it.
   std::string Get(const std::string& Url);

@@ -2,7 +2,6 @@
 
 #include <glib.h>
 
-#include <algorithm>
 #include <string_view>
 
 #include "gobjectptr.h"
@@ -40,10 +39,7 @@ bool HasUserInfo(std::string_view Address) {
 }  // namespace
 
 std::string BrowserAddress(const std::string& Text) {
-  constexpr std::string_view Blanks = " \t\r\n";
-  std::string_view Value = Text;
-  Value.remove_prefix(std::min(Value.find_first_not_of(Blanks), Value.size()));
-  Value.remove_suffix(Value.size() - (Value.find_last_not_of(Blanks) + 1));
+  const std::string_view Value = TrimBlanks(Text);
   if (Value.empty() || !g_utf8_validate_len(Value.data(), Value.size(), nullptr) ||
       HasHiddenChar(Value)) {
     return {};

@@ -26,6 +26,13 @@ void ForEachChar(std::string_view Text, F&& Each) {
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view Text) {
+  constexpr std::string_view Blanks = " \t\r\n";
+  const std::size_t First = Text.find_first_not_of(Blanks);
+  if (First == std::string_view::npos) return {};
+  return Text.substr(First, Text.find_last_not_of(Blanks) - First + 1);
+}
+
 bool IsControlChar(char32_t Char) {
   return Char < 0x20 || (Char >= 0x7F && Char < 0xA0);
 }

@@ -18,6 +18,9 @@ std::string Shortened(std::string_view Text, std::size_t MaxLines, std::size_t M
 // with "…". Valid UTF-8 whatever the bytes given, as Shortened.
 std::string OneLine(std::string_view Text, std::size_t MaxChars);
 
+// Text without the blanks (space, tab, CR, LF) around it.
+std::string_view TrimBlanks(std::string_view Text);
+
 // True for the C0 and C1 control characters and DEL.
 bool IsControlChar(char32_t Char);
 // True for the invisible characters that change how text around them is shown or read:

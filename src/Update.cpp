@@ -29,7 +29,7 @@ int main(int Argc, char** Argv) {
   try {
     Options = ParseCommandLine(Argc, Argv);
   } catch (const TUsageError& Error) {
-    WriteLogLine("jorvUpdate", std::string(Error.what()) + "; see \"jorvUpdate --help\"");
+    WriteLogLine("jorvUpdate", "", std::string(Error.what()) + "; see \"jorvUpdate --help\"");
     return 2;
   }
   if (Options.Version) {
@@ -38,7 +38,7 @@ int main(int Argc, char** Argv) {
       std::printf("jorvUpdate %s\n", GetVersion(OwnPath).c_str());
       return 0;
     } catch (const std::exception& Error) {
-      WriteLogLine("jorvUpdate", Error.what());
+      WriteLogLine("jorvUpdate", "", Error.what());
       return 1;
     }
   }
@@ -55,9 +55,22 @@ int main(int Argc, char** Argv) {
   // here, at login too, without touching the X server. The window is built only to be
   // shown, and a failure's report opens the display for itself.
   Application.Title = "jorvUpdate";
+  // A session's log holds lines of many applications' copies: each names its own.
+  Application.Subject = ConfiguredAppName;
+  Application.ErrorWindow = !Options.NoErrorWindow;
   auto Check = std::make_unique<TUpdateCheck>();
-  if (!Application.Guard([&] { Check->Run(); })) return Application.ExitCode;
-  if (!Check->Newer()) return 0;
+  const bool Checked = Application.Guard([&] {
+    Check->ReadConfiguration();
+    Check->AskServer();
+  });
+  if (!Checked) return Application.ExitCode;
+  if (!Check->Newer()) {
+    // Silent on the screen, as when nothing newer is published; but a maker's mistake
+    // that keeps every user from updates must reach the session's log.
+    const std::string Undecided = Check->Undecided();
+    if (!Undecided.empty()) WriteLogLine(Application.Title, Check->AppName, Undecided);
+    return 0;
+  }
   if (!Application.Initialize()) return 1;
   Application.CreateForm(MainForm, std::move(Check));
   // The window has shown itself when it could; the event loop must not show it after a

@@ -25,9 +25,12 @@ const char* const Description =
     "Exit status:\n"
     "  0    the check ended: no newer version, the window closed, or the error\n"
     "       report dismissed (its message also goes to stderr)\n"
-    "  1    the window or the error report had to be shown, and no X display\n"
-    "       could be opened (the up-to-date check needs none)\n"
+    "  1    the check failed under --no-error-window, or the window or the error\n"
+    "       report had to be shown and no X display could be opened (the\n"
+    "       up-to-date check needs none); the reason is on stderr\n"
     "  2    a usage error\n"
+    "A check that cannot compare the versions (a missing tag, a version that is not\n"
+    "four dotted numbers) also ends silently with 0, and says why on stderr.\n"
     "With --check: 0 when no newer version is available, 100 when one is, and 1\n"
     "when the check fails, with the reason on stderr.\n";
 
@@ -46,7 +49,7 @@ bool WantsGtkOptions(int Argc, char** Argv) {
       return false;
     }
     if (Argument.substr(0, 1) == "-" && Argument != "--config" &&
-        Argument.substr(0, 9) != "--config=") {
+        Argument.substr(0, 9) != "--config=" && Argument != "--no-error-window") {
       Foreign = true;
     }
   }
@@ -65,12 +68,17 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   TCommandLine Options;
   gboolean Check = FALSE;
   gboolean Version = FALSE;
+  gboolean NoErrorWindow = FALSE;
   gchar* ConfigFile = nullptr;
   const GOptionEntry Entries[] = {
       {"check", 0, 0, G_OPTION_ARG_NONE, &Check,
        "Check without a window and print a report; exit with 0, 100 or 1", nullptr},
       {"config", 0, 0, G_OPTION_ARG_FILENAME, &ConfigFile,
        "Read the configuration from FILE, not from beside the executable", "FILE"},
+      {"no-error-window", 0, 0, G_OPTION_ARG_NONE, &NoErrorWindow,
+       "On a failure, write its reason to stderr and exit with 1, showing no error report "
+       "(for starts at login, when the network may not be up yet)",
+       nullptr},
       {"version", 0, 0, G_OPTION_ARG_NONE, &Version, "Print the version and exit", nullptr},
       {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
   };
@@ -88,6 +96,7 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   if (Argc > 1) throw TUsageError(std::string("Unexpected argument \"") + Argv[1] + "\"");
   Options.Check = Check;
   Options.Version = Version;
+  Options.NoErrorWindow = NoErrorWindow;
   if (ConfigFile) {
     // Empty, it would quietly mean the file beside the executable.
     if (!*ConfigFile) throw TUsageError("--config needs a file name, not an empty one");

@@ -9,6 +9,8 @@
 struct TCommandLine {
   bool Check = false;
   bool Version = false;
+  // A failure is only written to stderr, and the program ends with status 1.
+  bool NoErrorWindow = false;
   // Empty for jorvUpdateConfig.xml beside the executable.
   std::string ConfigFile;
 };

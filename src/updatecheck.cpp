@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "errorreport.h"
 #include "exepath.h"
 #include "filedescriptor.h"
 #include "getvers_lin.h"
@@ -44,7 +45,9 @@ std::string ConfigurationPath() {
     }
     Folder.resize(Folder.size() * 2);
   }
-  return std::string(Folder.c_str()) + "/" + ChosenConfigurationFile;
+  // Resolved once: the folder may go while the check runs.
+  ChosenConfigurationFile = std::string(Folder.c_str()) + "/" + ChosenConfigurationFile;
+  return ChosenConfigurationFile;
 }
 
 void LoadConfiguration() {
@@ -56,9 +59,17 @@ std::string ConfigurationValue(const std::string& Tag) {
   return GetValueFromTag(Tag, Conf->Text());
 }
 
+std::string ConfiguredAppName() {
+  return Conf ? ConfigurationValue("AppName") : std::string();
+}
+
 std::string ConfiguredIconPath() {
   const std::string Path = ConfigurationPath();
   return Path.substr(0, Path.rfind('/') + 1) + ConfigurationValue("AppIcon");
+}
+
+std::string CheckAddress() {
+  return std::string(TrimBlanks(ConfigurationValue("AppUrlChk")));
 }
 
 TUpdateCheck::TUpdateCheck() {
@@ -81,15 +92,41 @@ void TUpdateCheck::ReadConfiguration() {
 }
 
 void TUpdateCheck::AskServer() {
+  const std::string Address = CheckAddress();
+  if (Address.empty()) {
+    // The report says what the client says of any address it cannot use.
+    throw TContextError("Not a valid address: \"\"",
+                        DisplayFileName(ConfigurationPath()) + " has no AppUrlChk");
+  }
   IdHTTP1.LimitTotalTime(CheckTimeLimitMs);
-  IdHTTP1.Head(ConfigurationValue("AppUrlChk"));
-  MemoHTML.SetText(IdHTTP1.Get(ConfigurationValue("AppUrlChk")));
+  IdHTTP1.Head(Address);
+  MemoHTML.SetText(IdHTTP1.Get(Address));
   RemoteAppVers = GetValueFromTag("AppVersAvailable", MemoHTML.Text());
   AppWebPage = GetValueFromTag("AppWebPage", MemoHTML.Text());
 }
 
 bool TUpdateCheck::Newer() const {
   return NewerVersion(RemoteAppVers, LocalAppVers);
+}
+
+std::string TUpdateCheck::Undecided() const {
+  const auto IsVersion = [](const std::string& Text) {
+    TVersionQuad Quad{};
+    return ExtractVersionQuad(Text, Quad);
+  };
+  const std::string File = DisplayFileName(ConfigurationPath());
+  if (LocalAppVers.empty()) return File + " has no AppVersLocal";
+  if (!IsVersion(LocalAppVers)) {
+    return "the installed version \"" + OneLine(LocalAppVers, 50) + "\" in " + File +
+           " is not four dotted numbers";
+  }
+  const std::string Reply = "the reply of " + ShownAddress(CheckAddress());
+  if (RemoteAppVers.empty()) return Reply + " has no AppVersAvailable";
+  if (!IsVersion(RemoteAppVers)) {
+    return "the available version \"" + OneLine(RemoteAppVers, 50) + "\" in " + Reply +
+           " is not four dotted numbers";
+  }
+  return {};
 }
 
 void TUpdateCheck::IdHTTP1WorkEnd() {

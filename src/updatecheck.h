@@ -29,9 +29,14 @@ std::string ConfigurationPath();
 void LoadConfiguration();
 // The value of a tag of the configuration, read afresh from Conf.
 std::string ConfigurationValue(const std::string& Tag);
+// The application the configuration names; empty before it is loaded.
+std::string ConfiguredAppName();
 // The file "AppIcon" names: its text appended unchanged to the configuration's folder,
 // so "/name" is still looked for in that folder, while "../name" leads out of it.
 std::string ConfiguredIconPath();
+// The address "AppUrlChk" names, without blanks around it: with them it would never
+// have been a working address.
+std::string CheckAddress();
 
 class TUpdateCheck {
  public:
@@ -43,16 +48,16 @@ class TUpdateCheck {
   // Loads the configuration, reads the icon it names when that file exists, and the
   // texts the window shows.
   void ReadConfiguration();
-  // HEAD, then GET, of the address "AppUrlChk" names, both within one deadline; the
-  // reply into MemoHTML, and the available version and download page read from it.
+  // HEAD, then GET, of CheckAddress, both within one deadline; the reply into MemoHTML,
+  // and the available version and download page read from it.
   void AskServer();
-  void Run() {
-    ReadConfiguration();
-    AskServer();
-  }
 
   // The decision: the available version is newer than the installed one.
   bool Newer() const;
+  // Why the decision could not be made, in a sentence naming the tag, the file or the
+  // address and the value: a version missing or not four dotted numbers. Empty when
+  // both versions read.
+  std::string Undecided() const;
 
   std::string LocalAppVers;
   std::string AppName;

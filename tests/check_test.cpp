@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "errorreport.h"
 #include "outptr.h"
 #include "picturefile.h"
 #include "testserver.h"
@@ -53,7 +54,8 @@ TEST_F(UpdateCheck, KeepsWhatTheWindowShows) {
   WriteFile(Dir / "wide.png", PngFile(90, 40));
   Stage(Server.Url("/check"), "wide.png");
   TUpdateCheck Check;
-  Check.Run();
+  Check.ReadConfiguration();
+  Check.AskServer();
   EXPECT_TRUE(Check.Newer());
   EXPECT_EQ(Check.AppName, "Inkwell Editor");
   EXPECT_EQ(Check.LocalAppVers, "1.0.0.10");
@@ -69,12 +71,70 @@ TEST_F(UpdateCheck, AFailedCheckKeepsWhatItRead) {
   Serve(404, "");
   Stage(Server.Url("/check"), "missing.png");
   TUpdateCheck Check;
-  EXPECT_THROW(Check.Run(), std::runtime_error);
+  Check.ReadConfiguration();
+  EXPECT_THROW(Check.AskServer(), std::runtime_error);
   EXPECT_EQ(Check.AppName, "Inkwell Editor");
   EXPECT_EQ(Check.LocalAppVers, "1.0.0.10");
   EXPECT_EQ(Check.RemoteAppVers, "");
   EXPECT_EQ(Check.MemoStatus.Text(), "ultima risposta: 404");
   EXPECT_FALSE(Check.Icon) << "the window keeps its built-in icon";
+}
+
+// The address as makers write it: on a line of its own, or not at all.
+TEST_F(UpdateCheck, TheAddressIsTrimmedAndAMissingOneNamed) {
+  Serve(200, "<AppVersAvailable>1.0.0.11</AppVersAvailable>");
+  Stage("\n    " + Server.Url("/check") + "\r\n  ", "");
+  TUpdateCheck Check;
+  Check.ReadConfiguration();
+  Check.AskServer();
+  EXPECT_TRUE(Check.Newer());
+
+  WriteFile(Dir / "jorvUpdateConfig.xml",
+            "<AppUrlCheck>" + Server.Url("/check") + "</AppUrlCheck>");
+  TUpdateCheck Misspelt;
+  Misspelt.ReadConfiguration();
+  try {
+    Misspelt.AskServer();
+    ADD_FAILURE() << "no error";
+  } catch (const TContextError& Error) {
+    EXPECT_STREQ(Error.what(), "Not a valid address: \"\"") << "the report as before";
+    EXPECT_EQ(Error.LogMessage(), Dir / "jorvUpdateConfig.xml has no AppUrlChk");
+  }
+}
+
+// A check that cannot compare the versions says why, naming what the maker must mend.
+TEST_F(UpdateCheck, AnUndecidedCheckSaysWhy) {
+  const std::string Config = Dir / "jorvUpdateConfig.xml";
+  const std::string Reply = "the reply of " + Server.Url("/check");
+  const struct {
+    const char* Installed;
+    std::string Body;
+    std::string Reason;
+  } Cases[] = {
+      {"1.0.0.10", "<AppVersAvailable>1.0.0.10</AppVersAvailable>", ""},
+      {"1.0.0.10", "<AppVersionAvailable>1.3.0.0</AppVersionAvailable>",
+       Reply + " has no AppVersAvailable"},
+      {"1.0.0.10", "<AppVersAvailable>1.3</AppVersAvailable>",
+       "the available version \"1.3\" in " + Reply + " is not four dotted numbers"},
+      {"v1.0.0.10", "<AppVersAvailable>1.3.0.0</AppVersAvailable>",
+       "the installed version \"v1.0.0.10\" in " + Config + " is not four dotted numbers"},
+      {"", "<AppVersAvailable>1.3.0.0</AppVersAvailable>", Config + " has no AppVersLocal"},
+  };
+  std::string Body;
+  Server.Server.Get("/check", [&](const httplib::Request&, httplib::Response& Answer) {
+    Answer.set_content(Body, "text/xml");
+  });
+  for (const auto& Case : Cases) {
+    Body = Case.Body;
+    WriteFile(Config, ConfigDocument(
+                          {{"AppVersLocal", Case.Installed}, {"AppUrlChk", Server.Url("/check")}}));
+    ChooseConfigurationFile(Config);
+    TUpdateCheck Check;
+    Check.ReadConfiguration();
+    Check.AskServer();
+    EXPECT_FALSE(Check.Newer());
+    EXPECT_EQ(Check.Undecided(), Case.Reason);
+  }
 }
 
 // Each row is an icon file that once gave a wrong picture, took hours or gigabytes.

@@ -132,17 +132,37 @@ class EndToEnd : public ::testing::Test {
   TTestServer Server;
 };
 
-TEST_F(EndToEnd, NotNewerEndsSilently) {
-  for (const std::string& Body : {Reply("1.0.0.10", "x"), Reply("1.0.0.9", "x"),
-                                  std::string("<html/>"), Reply("1.65536.0.0", "x")}) {
-    ReplyBody = Body;
-    WriteConfig("1.0.0.10", Server.Url("/check"));
+// Nothing on the screen when nothing newer can be shown; a line in the log when the
+// versions could not be compared, so that a maker's mistake does not go unseen.
+TEST_F(EndToEnd, NotNewerEndsSilentlyAndAnUndecidedCheckSaysWhy) {
+  const std::string Config = Dir / "app/jorvUpdateConfig.xml";
+  const std::string Reply = "the reply of " + Server.Url("/check");
+  const struct {
+    const char* Installed;
+    std::string Body;
+    std::string Line;  // on stderr, after "jorvUpdate: Inkwell Editor: "
+  } Cases[] = {
+      {"1.0.0.10", ::Reply("1.0.0.10", "x"), ""},
+      {"1.0.0.10", ::Reply("1.0.0.9", "x"), ""},
+      {"1.0.0.10", "<AppVersionAvailable>1.3.0.0</AppVersionAvailable>",
+       Reply + " has no AppVersAvailable"},
+      {"1.0.0.10", ::Reply("1.3", "x"),
+       "the available version \"1.3\" in " + Reply + " is not four dotted numbers"},
+      {"1.0.0.10", ::Reply("1.65536.0.0", "x"),
+       "the available version \"1.65536.0.0\" in " + Reply + " is not four dotted numbers"},
+      {"1.3.0.0 beta", ::Reply("1.3.0.0", "x"),
+       "the installed version \"1.3.0.0 beta\" in " + Config + " is not four dotted numbers"},
+  };
+  for (const auto& Case : Cases) {
+    ReplyBody = Case.Body;
+    WriteConfig(Case.Installed, Server.Url("/check"));
     X->WatchMaps();
     const auto Program = Start();
-    EXPECT_EQ(Program->Wait(), 0) << Body;
+    EXPECT_EQ(Program->Wait(), 0) << Case.Body;
     EXPECT_EQ(Program->Output(), "");
-    EXPECT_EQ(Program->Errors(), "");
-    EXPECT_FALSE(X->AnyWindowMapped()) << Body;
+    EXPECT_EQ(Program->Errors(),
+              Case.Line.empty() ? "" : "jorvUpdate: Inkwell Editor: " + Case.Line + "\n");
+    EXPECT_FALSE(X->AnyWindowMapped()) << Case.Body;
   }
 }
 
@@ -455,6 +475,9 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
   std::filesystem::create_directories(Dir / "elsewhere");
   WriteConfig("1.0.0.11", Server.Url("/check"), "", "elsewhere/other.xml");
   const std::string Other = Dir / "elsewhere/other.xml";
+  Server.Server.Get("/moved", [](const httplib::Request&, httplib::Response& Reply) {
+    Reply.set_redirect("/check", 301);
+  });
   // A server's value that would clear the screen, forge a line, turn text around, or
   // hold a byte that some terminals read as a control sequence.
   Server.Server.Get("/hostile", [](const httplib::Request&, httplib::Response& Reply) {
@@ -501,7 +524,22 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
        "/missing",
        1,
        {"HEAD:              status 404"},
-       "jorvUpdate: HTTP/1.1 404 Not Found"},
+       "jorvUpdate: Inkwell Editor: HEAD " + Server.Url("/missing") + ": HTTP/1.1 404 Not Found"},
+      {{"--check"},
+       "1.0.0.10",
+       "/moved",
+       1,
+       {"HEAD:              status 301"},
+       "jorvUpdate: Inkwell Editor: HEAD " + Server.Url("/moved") +
+           ": HTTP/1.1 301 Moved Permanently (Location: " + Server.Url("/check") + ")"},
+      // The window run logs the same line; with --no-error-window it shows no report.
+      {{"--no-error-window"},
+       "1.0.0.10",
+       "/missing",
+       1,
+       {},
+       "jorvUpdate: Inkwell Editor: HEAD " + Server.Url("/missing") + ": HTTP/1.1 404 Not Found"},
+      {{"--no-error-window"}, "1.0.0.11", "/check", 0, {}, ""},
       {{"--check", "--config", Other},
        "1.0.0.10",
        "/missing",
@@ -556,6 +594,33 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
   }
 }
 
+// A maker's dry run points at each mistake that would show badly or stop the check.
+TEST_F(EndToEnd, TheCheckWarnsOfMistakes) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download ");
+  const std::string Config = Dir / "app/jorvUpdateConfig.xml";
+  WriteFile(Config, ConfigDocument({{"AppName", "Inkwell\nEditor"},
+                                    {"AppDesc", " An editor "},
+                                    {"AppIcon", "missing.png"},
+                                    {"AppUrlChk", "\n  " + Server.Url("/check") + "\n"}}));
+  const auto Program = Start({"--check"}, {"DISPLAY"});
+  EXPECT_EQ(Program->Wait(), 0) << Program->Errors();
+  const std::string Output = Program->Output();
+  for (const std::string& Line : {
+           "Warning:           " + Config + " has no AppVersLocal, which the check needs\n",
+           std::string("Warning:           the check address is plain http: anyone on the path "
+                       "can change the reply"),
+           "Warning:           AppIcon names " + (Dir / "app/missing.png") +
+               ", which is not there: the window shows jorvUpdate's own icon\n",
+           std::string("Warning:           AppName holds a line break"),
+           std::string("Warning:           AppDesc has blanks around it"),
+           std::string("Warning:           AppWebPage has blanks around it"),
+           "Decision:          no newer version, as " + Config + " has no AppVersLocal",
+       }) {
+    EXPECT_NE(Output.find(Line), std::string::npos) << Line << "\n" << Output;
+  }
+  EXPECT_EQ(Output.find("Warning:           AppUrlChk"), std::string::npos) << "trimmed";
+}
+
 // With a display: GTK's own options, --config with its icon, and the report's line.
 TEST_F(EndToEnd, TheWindowRunTakesGtkOptionsAndLogsItsReport) {
   ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
@@ -575,9 +640,24 @@ TEST_F(EndToEnd, TheWindowRunTakesGtkOptionsAndLogsItsReport) {
   ASSERT_NE(Report, 0u) << Configured->Errors();
   X->PressKeys({"Return"});
   EXPECT_EQ(Configured->Wait(), 0);
-  EXPECT_EQ(Configured->Errors(), "jorvUpdate: Failed to load image \u201c" +
-                                      (Dir / "elsewhere/broken.png") +
-                                      "\u201d: Fatal error in PNG image file: Not a PNG file\n");
+  const std::string Line = "jorvUpdate: Inkwell Editor: Failed to load image \u201c" +
+                           (Dir / "elsewhere/broken.png") +
+                           "\u201d: Fatal error in PNG image file: Not a PNG file\n";
+  EXPECT_EQ(Configured->Errors(), Line);
+
+  // Where the maker asks for no error window, as at login before the network is up, a
+  // failure is only a line in the log; a newer version still shows the window.
+  X->WatchMaps();
+  const auto Quiet =
+      Start({"--no-error-window", "--config=" + (Dir / "elsewhere/other.xml")}, {"LC_ALL=C.UTF-8"});
+  EXPECT_EQ(Quiet->Wait(), 1);
+  EXPECT_EQ(Quiet->Errors(), Line);
+  EXPECT_FALSE(X->AnyWindowMapped());
+  const auto Newer = Start({"--no-error-window"});
+  const Window Shown = X->WaitForWindow(Newer->Pid());
+  ASSERT_NE(Shown, 0u) << Newer->Errors();
+  X->Close(Shown);
+  EXPECT_EQ(Newer->Wait(), 0);
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ TEST(Package, InstallsAWorkingProgramWithItsDocumentation) {
         "usr/share/doc/jorvupdate/changelog.gz", "usr/share/doc/jorvupdate/deploying.md",
         "usr/share/doc/jorvupdate/examples/jorvUpdateConfig.xml",
         "usr/share/doc/jorvupdate/examples/check-reply.xml",
-        "usr/share/doc/jorvupdate/examples/inkwell-update-check.desktop"}) {
+        "usr/share/doc/jorvupdate/examples/inkwell-update-check.desktop",
+        "usr/share/doc/jorvupdate/examples/inkwell-update-check.service",
+        "usr/share/doc/jorvupdate/examples/inkwell-update-check.timer"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(Root / File)) << File;
   }
 }
