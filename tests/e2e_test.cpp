@@ -291,13 +291,22 @@ TEST_F(EndToEnd, TheKeyboardReachesEveryLinkAndChiudi) {
   EXPECT_EQ(Again->Wait(), 0);
 }
 
+// The labels show at most 1,000 characters; their links open the whole value.
 TEST_F(EndToEnd, ALongLinkOpensItsWholeValue) {
   const std::string WebPage = "https://dl.example/" + std::string(5000, 'a');
-  const auto Program = StartNewer(" " + WebPage + "\r\n");
+  const std::string Website = "https://www.inkwell.example/" + std::string(5000, 'b');
+  ReplyBody = Reply("1.0.0.11", " " + WebPage + "\r\n");
+  WriteFile(Dir / "app/jorvUpdateConfig.xml",
+            ConfigDocument({{"AppName", "Inkwell Editor"},
+                            {"AppVersLocal", "1.0.0.10"},
+                            {"CompanyWebsite", Website},
+                            {"AppUrlChk", Server.Url("/check")}}));
+  const auto Program = Start();
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
   ClickLink(Client, "Lappwebpage");
-  EXPECT_EQ(Opened(), std::vector<std::string>{WebPage});
+  ClickLink(Client, "Label8");
+  EXPECT_EQ(Opened(), (std::vector<std::string>{WebPage, Website}));
   X->Close(Client);
   EXPECT_EQ(Program->Wait(), 0);
 }

@@ -50,7 +50,8 @@ class MainFormTest : public ::testing::Test {
     if (!IsStagedCopy()) return;
     ASSERT_TRUE(Application.Initialize());
     auto Check = std::make_unique<TUpdateCheck>();
-    ASSERT_NO_THROW(Check->Run());
+    ASSERT_NO_THROW(Check->ReadConfiguration());
+    ASSERT_NO_THROW(Check->AskServer());
     Checked = Check.get();
     Form = std::make_unique<TMainForm>(std::move(Check));
     GList* Toplevels = gtk_window_list_toplevels();
@@ -346,6 +347,40 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
     EXPECT_TRUE(atk_action_do_action(ATK_ACTION(Accessible), 0)) << Name;
     EXPECT_EQ(Clicks, 1) << Name;
   }
+}
+
+TEST_F(MainFormTest, ALinkIsClickedOnlyWhenReleasedOnIt) {
+  if (!IsStagedCopy()) {
+    Serve(200, Reply);
+    RunStaged(Config(Server.Url("/check")));
+    return;
+  }
+  Form->FormCreate();
+  // A click is a left button pressed and released on the same link: pressed on it and
+  // released off it, as when the user changes their mind, it is none.
+  GtkWidget* Link = FindControl(Window, "Label5Link");
+  g_signal_handlers_block_matched(Link, G_SIGNAL_MATCH_ID,
+                                  g_signal_lookup("clicked", G_OBJECT_TYPE(Link)), 0, nullptr,
+                                  nullptr, nullptr);
+  int Clicked = 0;
+  g_signal_connect_swapped(Link, "clicked", G_CALLBACK(+[](int* Count) { ++*Count; }), &Clicked);
+  GtkAllocation Area;
+  gtk_widget_get_allocation(Link, &Area);
+  const auto Button = [&](GdkEventType Type, double X) {
+    GdkEventButton Event{};
+    Event.type = Type;
+    Event.window = gtk_widget_get_window(Link);
+    Event.button = 1;
+    Event.x = X;
+    Event.y = Area.height / 2.0;
+    gtk_widget_event(Link, reinterpret_cast<GdkEvent*>(&Event));
+  };
+  Button(GDK_BUTTON_PRESS, 2);
+  Button(GDK_BUTTON_RELEASE, Area.width + 20);
+  EXPECT_EQ(Clicked, 0) << "released off the link";
+  Button(GDK_BUTTON_PRESS, 2);
+  Button(GDK_BUTTON_RELEASE, 3);
+  EXPECT_EQ(Clicked, 1) << "pressed and released on the link";
 }
 
 }  // namespace

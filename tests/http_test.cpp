@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -283,6 +284,45 @@ TEST(HttpClient, AllRequestsShareOneDeadline) {
   const std::string Late = ErrorOf([&] { Client.Head(Server.Url("/slow")); });
   EXPECT_NE(Late.find("timed out"), std::string::npos) << Late;
   EXPECT_EQ(Server.Requests().size(), 1u) << "no request once the time is up";
+}
+
+// Sets an environment variable for the life of the object, then puts back what was.
+class TEnvironmentVariable {
+ public:
+  TEnvironmentVariable(const char* Name, const std::string& Value) : FName(Name) {
+    if (const char* Was = g_getenv(Name)) FWas = Was;
+    g_setenv(Name, Value.c_str(), TRUE);
+  }
+  TEnvironmentVariable(const TEnvironmentVariable&) = delete;
+  TEnvironmentVariable& operator=(const TEnvironmentVariable&) = delete;
+  ~TEnvironmentVariable() {
+    if (FWas) {
+      g_setenv(FName, FWas->c_str(), TRUE);
+    } else {
+      g_unsetenv(FName);
+    }
+  }
+
+ private:
+  const char* FName;
+  std::optional<std::string> FWas;
+};
+
+// The check goes to the maker's server and nowhere else, whatever proxy the environment
+// names for other programs.
+TEST(HttpClient, UsesNoProxyFromTheEnvironment) {
+  TTestServer Server;
+  Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Reply) {
+    Reply.set_content("<AppVersAvailable>1.0.0.11</AppVersAvailable>", "text/plain");
+  });
+  TSilentListener Proxy;
+  const std::string ProxyUrl = "http://127.0.0.1:" + std::to_string(Proxy.Port());
+  const TEnvironmentVariable Http("http_proxy", ProxyUrl);
+  const TEnvironmentVariable All("ALL_PROXY", ProxyUrl);
+  THttpClient Client;
+  Client.RequestTimeoutMs = 5000;
+  EXPECT_EQ(Client.Get(Server.Url("/check")), "<AppVersAvailable>1.0.0.11</AppVersAvailable>");
+  EXPECT_FALSE(Proxy.WasConnected());
 }
 
 TEST(HttpClient, OnlyHttpAndHttpsAddressesAreFetched) {
