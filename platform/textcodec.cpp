@@ -69,42 +69,36 @@ std::string FromUtf16Or32(std::string_view Bytes, std::size_t Width, bool BigEnd
   return Out;
 }
 
-// UTF-32LE's mark begins with UTF-16LE's, so it is tried first.
-std::optional<std::string> FromMarkedUnicode(std::string_view Bytes) {
-  const struct {
-    std::string_view Mark;
-    std::size_t Width;
-    bool BigEndian;
-  } Marks[] = {
-      {std::string_view("\xFF\xFE\0\0", 4), 4, false},
-      {std::string_view("\0\0\xFE\xFF", 4), 4, true},
-      {"\xFF\xFE", 2, false},
-      {"\xFE\xFF", 2, true},
-  };
-  for (const auto& Marked : Marks) {
-    if (Bytes.substr(0, Marked.Mark.size()) == Marked.Mark) {
-      return FromUtf16Or32(Bytes.substr(Marked.Mark.size()), Marked.Width, Marked.BigEndian);
-    }
-  }
-  return std::nullopt;
-}
+// How a document in UTF-16 or UTF-32 can begin, and in which of them that tells.
+struct TUnicodeStart {
+  std::string_view Bytes;
+  std::size_t Width;
+  bool BigEndian;
+};
 
-// A document without a mark or a declared charset whose first character, "<", is UTF-16
-// or UTF-32, as XML detects an undeclared encoding. UTF-32 is tried first, as above.
-std::optional<std::string> FromSniffedUnicode(std::string_view Bytes) {
-  const struct {
-    std::string_view Start;
-    std::size_t Width;
-    bool BigEndian;
-  } Starts[] = {
-      {std::string_view("<\0\0\0", 4), 4, false},
-      {std::string_view("\0\0\0<", 4), 4, true},
-      {std::string_view("<\0", 2), 2, false},
-      {std::string_view("\0<", 2), 2, true},
-  };
-  for (const auto& Sniffed : Starts) {
-    if (Bytes.substr(0, Sniffed.Start.size()) == Sniffed.Start) {
-      return FromUtf16Or32(Bytes, Sniffed.Width, Sniffed.BigEndian);
+// A byte-order mark, dropped. UTF-32LE's begins with UTF-16LE's, so it is tried first.
+constexpr TUnicodeStart Marks[] = {
+    {std::string_view("\xFF\xFE\0\0", 4), 4, false},
+    {std::string_view("\0\0\xFE\xFF", 4), 4, true},
+    {"\xFF\xFE", 2, false},
+    {"\xFE\xFF", 2, true},
+};
+// Without a mark or a declared charset, a first character "<", kept: XML detects an
+// undeclared encoding so.
+constexpr TUnicodeStart FirstLessThans[] = {
+    {std::string_view("<\0\0\0", 4), 4, false},
+    {std::string_view("\0\0\0<", 4), 4, true},
+    {std::string_view("<\0", 2), 2, false},
+    {std::string_view("\0<", 2), 2, true},
+};
+
+template <std::size_t N>
+std::optional<std::string> FromUnicodeStart(std::string_view Bytes,
+                                            const TUnicodeStart (&Starts)[N], bool DropStart) {
+  for (const TUnicodeStart& Start : Starts) {
+    if (Bytes.substr(0, Start.Bytes.size()) == Start.Bytes) {
+      return FromUtf16Or32(Bytes.substr(DropStart ? Start.Bytes.size() : 0), Start.Width,
+                           Start.BigEndian);
     }
   }
   return std::nullopt;
@@ -169,7 +163,9 @@ std::string Unquoted(std::string_view Value) {
 }  // namespace
 
 std::string DecodeText(std::string_view Bytes, const std::string& Charset) {
-  if (const std::optional<std::string> Unicode = FromMarkedUnicode(Bytes)) return Tidied(*Unicode);
+  if (const std::optional<std::string> Unicode = FromUnicodeStart(Bytes, Marks, true)) {
+    return Tidied(*Unicode);
+  }
   const bool Utf8Marked = Bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark;
   if (Utf8Marked) Bytes.remove_prefix(ByteOrderMark.size());
   if (!Charset.empty() && !Utf8Marked) {
@@ -181,7 +177,7 @@ std::string DecodeText(std::string_view Bytes, const std::string& Charset) {
     }
   }
   if (Charset.empty() && !Utf8Marked) {
-    if (const std::optional<std::string> Unicode = FromSniffedUnicode(Bytes)) {
+    if (const std::optional<std::string> Unicode = FromUnicodeStart(Bytes, FirstLessThans, false)) {
       return Tidied(*Unicode);
     }
   }

@@ -304,6 +304,15 @@ void CollectActionable(AtkObject* Object, std::vector<std::pair<AtkRole, std::st
   }
 }
 
+// Counts the link's clicks in Count instead of handling them: the form's own handlers
+// are held back so that no browser starts.
+void CountClicks(GtkWidget* Link, int& Count) {
+  g_signal_handlers_block_matched(Link, G_SIGNAL_MATCH_ID,
+                                  g_signal_lookup("clicked", G_OBJECT_TYPE(Link)), 0, nullptr,
+                                  nullptr, nullptr);
+  g_signal_connect_swapped(Link, "clicked", G_CALLBACK(+[](int* Clicks) { ++*Clicks; }), &Count);
+}
+
 TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
   if (!IsStagedCopy()) {
     Serve(200, Reply);
@@ -331,19 +340,15 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
                        {ATK_ROLE_LINK, JORV_VENDOR_HOST},
                    }));
 
-  // Each link's one action clicks it; the form's own handlers are held back so that no
-  // browser starts.
+  // Each link's one action clicks it.
   for (const char* Name : {"Label8Link", "LappwebpageLink", "ljorvupdateLink", "Label5Link"}) {
     GtkWidget* Link = FindControl(Window, Name);
     AtkObject* Accessible = gtk_widget_get_accessible(Link);
     ASSERT_TRUE(ATK_IS_ACTION(Accessible)) << Name;
     EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(Accessible)), 1) << Name;
     EXPECT_STREQ(atk_action_get_name(ATK_ACTION(Accessible), 0), "click") << Name;
-    g_signal_handlers_block_matched(Link, G_SIGNAL_MATCH_ID,
-                                    g_signal_lookup("clicked", G_OBJECT_TYPE(Link)), 0, nullptr,
-                                    nullptr, nullptr);
     int Clicks = 0;
-    g_signal_connect_swapped(Link, "clicked", G_CALLBACK(+[](int* Count) { ++*Count; }), &Clicks);
+    CountClicks(Link, Clicks);
     EXPECT_TRUE(atk_action_do_action(ATK_ACTION(Accessible), 0)) << Name;
     EXPECT_EQ(Clicks, 1) << Name;
   }
@@ -359,11 +364,8 @@ TEST_F(MainFormTest, ALinkIsClickedOnlyWhenReleasedOnIt) {
   // A click is a left button pressed and released on the same link: pressed on it and
   // released off it, as when the user changes their mind, it is none.
   GtkWidget* Link = FindControl(Window, "Label5Link");
-  g_signal_handlers_block_matched(Link, G_SIGNAL_MATCH_ID,
-                                  g_signal_lookup("clicked", G_OBJECT_TYPE(Link)), 0, nullptr,
-                                  nullptr, nullptr);
   int Clicked = 0;
-  g_signal_connect_swapped(Link, "clicked", G_CALLBACK(+[](int* Count) { ++*Count; }), &Clicked);
+  CountClicks(Link, Clicked);
   GtkAllocation Area;
   gtk_widget_get_allocation(Link, &Area);
   const auto Button = [&](GdkEventType Type, double X) {
