@@ -37,8 +37,8 @@ struct TInflateEnd {
   void operator()(z_stream* Stream) const { inflateEnd(Stream); }
 };
 
-// gzip (any number of members, as RFC 1952 allows) or zlib; Raw for a bare deflate
-// stream, which some servers send as "deflate".
+// A zlib stream of the WindowBits zlib takes: 16 + 15 for gzip (any number of members,
+// as RFC 1952 allows), 15 for zlib, -15 for a bare deflate stream.
 std::string Inflate(std::string_view In, int WindowBits, std::size_t MaxSize) {
   std::string Out;
   auto Output = std::make_unique<TOutput>(Out, MaxSize);
@@ -68,7 +68,7 @@ std::string Inflate(std::string_view In, int WindowBits, std::size_t MaxSize) {
   }
 }
 
-std::string Deflate(std::string_view In, std::size_t MaxSize) {
+std::string FromDeflate(std::string_view In, std::size_t MaxSize) {
   // "deflate" means a zlib stream, yet some servers send it bare; a zlib header is
   // recognisable by its check bits.
   const bool Zlib =
@@ -81,7 +81,7 @@ struct TBrotliFree {
   void operator()(BrotliDecoderState* State) const { BrotliDecoderDestroyInstance(State); }
 };
 
-std::string Unbrotli(std::string_view In, std::size_t MaxSize) {
+std::string FromBrotli(std::string_view In, std::size_t MaxSize) {
   std::string Out;
   auto Output = std::make_unique<TOutput>(Out, MaxSize);
   const std::unique_ptr<BrotliDecoderState, TBrotliFree> State(
@@ -104,7 +104,7 @@ struct TZstdFree {
   void operator()(ZSTD_DCtx* Context) const { ZSTD_freeDCtx(Context); }
 };
 
-std::string Unzstd(std::string_view In, std::size_t MaxSize) {
+std::string FromZstd(std::string_view In, std::size_t MaxSize) {
   std::string Out;
   auto Output = std::make_unique<TOutput>(Out, MaxSize);
   const std::unique_ptr<ZSTD_DCtx, TZstdFree> Context(ZSTD_createDCtx());
@@ -148,11 +148,11 @@ std::string DecodeContent(std::string_view Body, std::string_view Encodings, std
     if (*Coding == "gzip" || *Coding == "x-gzip") {
       Text = Inflate(Text, 16 + MAX_WBITS, MaxSize);
     } else if (*Coding == "deflate") {
-      Text = Deflate(Text, MaxSize);
+      Text = FromDeflate(Text, MaxSize);
     } else if (*Coding == "br") {
-      Text = Unbrotli(Text, MaxSize);
+      Text = FromBrotli(Text, MaxSize);
     } else if (*Coding == "zstd") {
-      Text = Unzstd(Text, MaxSize);
+      Text = FromZstd(Text, MaxSize);
     } else {
       throw TContentError("the reply is compressed as \"" + *Coding +
                           "\", which is not understood");

@@ -34,8 +34,8 @@ void ChooseConfigurationFile(const std::string& Path) {
 std::string ConfigurationPath() {
   if (ChosenConfigurationFile.empty()) return ExecutableDir() + ConfigFileName;
   if (ChosenConfigurationFile.front() == '/') return ChosenConfigurationFile;
-  // getcwd, not std::filesystem::absolute: a current folder that was deleted is an
-  // error to report, not an exception that ends the process.
+  // Resolved within the check, so that a current folder that was deleted is the check's
+  // failure, told in a sentence of ours.
   std::string Folder(4096, '\0');
   while (!getcwd(Folder.data(), Folder.size())) {
     if (errno != ERANGE) {
