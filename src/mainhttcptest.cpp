@@ -95,9 +95,11 @@ std::string TMainForm::GetValueFromTag(const std::string& TagName, const std::st
 
 void TMainForm::TellAssistiveTools() {
   // A window that appears by itself to tell something is an alert; its name is the
-  // caption, and the first focus, which rests on Panel1, names what the news is about.
+  // caption, without the isolation marks that only matter to drawing it, and the first
+  // focus, which rests on Panel1, names what the news is about.
   AtkObject* Alert = gtk_widget_get_accessible(GTK_WIDGET(Window()));
   atk_object_set_role(Alert, ATK_ROLE_ALERT);
+  atk_object_set_name(Alert, (Text(Lappname) + " - jorvUpdate").c_str());
   const std::string News =
       Text(Control("GroupBox1Caption")) + ". " + Text(Lappversavail) + ". " + Text(Lappvers);
   atk_object_set_description(Alert, News.c_str());

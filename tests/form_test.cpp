@@ -323,7 +323,7 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
   // The window tells what it is about as it appears, and so does its first focus.
   AtkObject* Alert = gtk_widget_get_accessible(Window);
   EXPECT_EQ(atk_object_get_role(Alert), ATK_ROLE_ALERT);
-  EXPECT_STREQ(atk_object_get_name(Alert), "\u2068Inkwell\nEditor\u2069 - jorvUpdate");
+  EXPECT_STREQ(atk_object_get_name(Alert), "Inkwell\nEditor - jorvUpdate");
   EXPECT_STREQ(atk_object_get_description(Alert),
                "Disponibile una nuova versione. Nuova versione: 1.0.0.11. "
                "Versione in uso: 1.0.0.10");
