@@ -30,7 +30,7 @@ void ComputeChildAllocation(GtkFrame* Frame, GtkAllocation* Area) noexcept {
   Area->height = MAX(1, Own.height - Box.ClientTop - Box.ClientLeft);
 }
 
-void SetProperty(GObject* Object, guint Id, const GValue* Value, GParamSpec* Spec) noexcept {
+void SetProperty(GObject* Object, guint Id, const GValue* Value, GParamSpec* Property) noexcept {
   TGroupBox& Box = AsGroupBox(Object);
   switch (Id) {
     case prClientLeft:
@@ -40,13 +40,13 @@ void SetProperty(GObject* Object, guint Id, const GValue* Value, GParamSpec* Spe
       Box.ClientTop = g_value_get_int(Value);
       break;
     default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID(Object, Id, Spec);
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(Object, Id, Property);
       return;
   }
   gtk_widget_queue_resize(GTK_WIDGET(Object));
 }
 
-void GetProperty(GObject* Object, guint Id, GValue* Value, GParamSpec* Spec) noexcept {
+void GetProperty(GObject* Object, guint Id, GValue* Value, GParamSpec* Property) noexcept {
   const TGroupBox& Box = AsGroupBox(Object);
   switch (Id) {
     case prClientLeft:
@@ -56,7 +56,7 @@ void GetProperty(GObject* Object, guint Id, GValue* Value, GParamSpec* Spec) noe
       g_value_set_int(Value, Box.ClientTop);
       break;
     default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID(Object, Id, Spec);
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(Object, Id, Property);
   }
 }
 
