@@ -130,7 +130,7 @@ std::string THttpClient::Get(const std::string& Url) {
   SetOption(CURLOPT_HTTPGET, 1L);
   Perform("GET", Url);
   try {
-    FBody = DecodeContent(FBody, FContentEncoding, MaxReplySize);
+    if (!FContentEncoding.empty()) FBody = DecodeContent(FBody, FContentEncoding, MaxReplySize);
   } catch (const TContentError& Error) {
     throw std::runtime_error("GET " + ShownAddress(Url) + " failed: " + Error.what());
   }
