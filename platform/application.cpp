@@ -28,11 +28,7 @@ int IgnoreVanishedWindows(Display* Screen, XErrorEvent* Error) noexcept {
 
 bool TApplication::Initialize() {
   if (FInitialized) return true;
-  if (!gtk_init_check(nullptr, nullptr)) {
-    WriteLogLine(Title, Subject ? Subject() : "",
-                 "cannot open the X display; a graphical session is needed");
-    return false;
-  }
+  if (!gtk_init_check(nullptr, nullptr)) return false;
   // The report's sentences are English, so the libraries' reasons inside them must be
   // too; nothing else this program shows comes from their translations.
   setlocale(LC_MESSAGES, "C");
@@ -75,7 +71,12 @@ GdkPixbuf* TApplication::Icon() {
 void TApplication::ShowException(const std::exception& Error) {
   // For the desktop session's log, which keeps what the user's report said.
   WriteLogLine(Title, Subject ? Subject() : "", LogMessageOf(Error));
-  if (!ErrorWindow || !Initialize()) {
+  const bool CanShow = ErrorWindow && Initialize();
+  if (!CanShow) {
+    if (ErrorWindow) {
+      WriteLogLine(Title, Subject ? Subject() : "",
+                   "cannot open the X display; a graphical session is needed");
+    }
     ExitCode = 1;
     Terminate();
     return;

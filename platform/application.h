@@ -29,7 +29,7 @@ class TApplication {
   int ExitCode = 0;
 
   // Opens the display and starts the toolkit, the first time; nothing before it needs
-  // either. Without a display, writes one line to stderr and returns false.
+  // either. False without a display.
   bool Initialize();
 
   // Creates the main window from Args, which the application then owns and which ends

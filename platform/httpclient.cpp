@@ -14,10 +14,6 @@
 
 namespace {
 
-struct TCurlFree {
-  void operator()(char* Text) const { curl_free(Text); }
-};
-
 // "10 s", or "0.3 s" for a limit that is not whole seconds.
 std::string Seconds(long Milliseconds) {
   if (Milliseconds % 1000 == 0) return std::to_string(Milliseconds / 1000) + " s";
@@ -36,7 +32,7 @@ std::string ShownAddress(const std::string& Url) {
   // In an address that parses, the host part ends where the path, query or fragment
   // begins. One that does not parse may hold any of them in its password
   // ("alice:se#cret@host"), so there it runs to the last "@".
-  const std::unique_ptr<CURLU, TCurlUrlCleanup> Parsed(curl_url());
+  const TCurlUrlPtr Parsed(curl_url());
   const bool Parses = Parsed && curl_url_set(Parsed.get(), CURLUPART_URL, Url.c_str(),
                                              CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
   const std::size_t End = Parses ? Shown.find_first_of("/?#", Start) : std::string::npos;
@@ -102,7 +98,7 @@ void THttpClient::SetAddress(const std::string& Url) {
   FAddress.reset(curl_url());
   if (!FAddress) throw std::runtime_error("Not enough memory for an address");
   const CURLUcode Code = curl_url_set(FAddress.get(), CURLUPART_URL, Url.c_str(), 0);
-  std::unique_ptr<char, TCurlFree> Scheme;
+  TCurlTextPtr Scheme;
   if (Code == CURLUE_OK) curl_url_get(FAddress.get(), CURLUPART_SCHEME, OutPtr(Scheme), 0);
   // Nothing but http and https is ever fetched: a configured "file:" or "ftp:" address
   // must not read local files or reach other services.
@@ -187,14 +183,18 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
     throw std::runtime_error(Request + " failed: a header line of the reply is over 100 KiB");
   }
   if (Code != CURLE_OK) {
-    throw std::runtime_error(
-        Request + " failed: " + (FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(Code)));
+    std::string Reason = FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(Code);
+    // OpenSSL's words for a reply that is not TLS at all.
+    if (Code == CURLE_SSL_CONNECT_ERROR && Reason.find("wrong version number") != std::string::npos)
+      Reason += "; the port may be serving plain http";
+    throw std::runtime_error(Request + " failed: " + Reason);
   }
   if (FResponseCode < 200 || FResponseCode > 299) {
     // The server wrote the reason phrase, and anyone on a plain-http path could have.
-    const std::string Status = !FStatusLine.empty()
-                                   ? OneLine(DecodeText(FStatusLine), 200)
-                                   : "HTTP status " + std::to_string(FResponseCode);
+    std::string Status = !FStatusLine.empty() ? OneLine(DecodeText(FStatusLine), 200)
+                                              : "HTTP status " + std::to_string(FResponseCode);
+    if (FResponseCode == 405 && std::string_view(Method) == "HEAD")
+      Status += "; the server must answer HEAD as well as GET";
     std::string Where = Request + ": " + Status;
     const char* Location = nullptr;
     if (FResponseCode < 400 &&

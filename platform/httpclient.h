@@ -14,10 +14,7 @@
 #include <optional>
 #include <string>
 
-// Owns an address parsed by libcurl.
-struct TCurlUrlCleanup {
-  void operator()(CURLU* Url) const { curl_url_cleanup(Url); }
-};
+#include "curlptr.h"
 
 class THttpClient {
  public:
@@ -88,7 +85,7 @@ class THttpClient {
   using TClock = std::chrono::steady_clock;
 
   std::unique_ptr<CURL, TCurlCleanup> FHandle;
-  std::unique_ptr<CURLU, TCurlUrlCleanup> FAddress;
+  TCurlUrlPtr FAddress;
   std::optional<TClock::time_point> FDeadline;
   long FTotalTimeMs = 0;
   std::unique_ptr<curl_slist, TSlistFree> FHeaders;

@@ -4,10 +4,16 @@
 
 #include <string_view>
 
+#include "curlptr.h"
 #include "gobjectptr.h"
+#include "outptr.h"
 #include "textlimit.h"
 
 namespace {
+
+const char* const Disguise =
+    "it holds a control or invisible character, which could make it show one place and "
+    "open another";
 
 // "host:8080/path" parses as the scheme "host"; a port after the colon means a host.
 bool StartsWithPort(std::string_view Text, std::size_t Colon) {
@@ -28,33 +34,93 @@ bool HasHiddenChar(std::string_view Text) {
 }
 
 // "http://name:password@host/" shows the name, which can look like a host, and opens
-// the host after it.
+// the host after it. Browsers skip any run of slashes and backslashes after the scheme
+// ("https:/name@host/", "https:\\name@host/"), so the authority begins after all of them.
 bool HasUserInfo(std::string_view Address) {
-  const std::size_t SchemeEnd = Address.find("//");
-  const std::size_t Start = SchemeEnd == std::string_view::npos ? 0 : SchemeEnd + 2;
-  const std::size_t End = Address.find_first_of("/?#", Start);
+  const std::size_t Colon = Address.find(':');
+  const std::size_t Start = Address.find_first_not_of("/\\", Colon + 1);
+  if (Start == std::string_view::npos) return false;
+  const std::size_t End = Address.find_first_of("/\\?#", Start);
   return Address.substr(Start, End - Start).find('@') != std::string_view::npos;
+}
+
+TLinkTarget Refused(std::string Why) {
+  return {{}, std::move(Why)};
 }
 
 }  // namespace
 
-std::string BrowserAddress(const std::string& Text) {
+bool IsRelativeAddress(const std::string& Text) {
   const std::string_view Value = TrimBlanks(Text);
-  if (Value.empty() || !g_utf8_validate_len(Value.data(), Value.size(), nullptr) ||
-      HasHiddenChar(Value)) {
-    return {};
+  return !Value.empty() && (Value.front() == '/' || Value.front() == '?' || Value.front() == '#' ||
+                            Value.substr(0, 2) == "./" || Value.substr(0, 3) == "../");
+}
+
+TLinkTarget LinkTarget(const std::string& Text) {
+  const std::string_view Value = TrimBlanks(Text);
+  if (Value.empty()) return Refused("it is empty");
+  if (!g_utf8_validate_len(Value.data(), Value.size(), nullptr) || HasHiddenChar(Value)) {
+    return Refused(Disguise);
   }
-  std::string Address;
   const std::string Trimmed(Value);
+  std::string Address;
   const TGCharPtr Scheme(g_uri_parse_scheme(Trimmed.c_str()));
   if (Value.substr(0, 2) == "//") {
     // A network-path reference: the host follows the two slashes.
     Address = "http:" + Trimmed;
+  } else if (IsRelativeAddress(Trimmed)) {
+    return Refused("it is a relative address, and there is nothing to resolve it against");
   } else if (!Scheme || StartsWithPort(Value, std::char_traits<char>::length(Scheme.get()))) {
     Address = "http://" + Trimmed;
   } else if (g_ascii_strcasecmp(Scheme.get(), "http") == 0 ||
              g_ascii_strcasecmp(Scheme.get(), "https") == 0) {
     Address = Trimmed;
+  } else {
+    return Refused("only http and https addresses are opened");
   }
-  return HasUserInfo(Address) ? std::string() : Address;
+  if (HasUserInfo(Address)) {
+    return Refused(
+        "it names a user before the host, which could make it show one place and "
+        "open another");
+  }
+  return {Address, {}};
+}
+
+std::string BrowserAddress(const std::string& Text) {
+  return LinkTarget(Text).Address;
+}
+
+TLinkTarget LinkTargetFrom(const std::string& Base, const std::string& Text) {
+  if (!IsRelativeAddress(Text)) return LinkTarget(Text);
+  const std::string Reference(TrimBlanks(Text));
+  if (Reference.find('\\') != std::string::npos) {
+    return Refused(
+        "it is a relative address with a backslash, which browsers read otherwise "
+        "than the standard");
+  }
+  if (!g_utf8_validate_len(Reference.data(), Reference.size(), nullptr) ||
+      HasHiddenChar(Reference)) {
+    return Refused(Disguise);
+  }
+  const TCurlUrlPtr Url(curl_url());
+  if (!Url || curl_url_set(Url.get(), CURLUPART_URL, Base.c_str(), 0) != CURLUE_OK) {
+    return Refused(
+        "it is a relative address, and the check address is not one to resolve it "
+        "against");
+  }
+  curl_url_set(Url.get(), CURLUPART_USER, nullptr, 0);
+  curl_url_set(Url.get(), CURLUPART_PASSWORD, nullptr, 0);
+  curl_url_set(Url.get(), CURLUPART_OPTIONS, nullptr, 0);
+  // libcurl puts a fragment alone after the base's folder; it belongs after the base's
+  // path and query.
+  const CURLUcode Resolved =
+      Reference.front() == '#'
+          ? curl_url_set(Url.get(), CURLUPART_FRAGMENT, Reference.c_str() + 1, 0)
+          : curl_url_set(Url.get(), CURLUPART_URL, Reference.c_str(), 0);
+  TCurlTextPtr Address;
+  if (Resolved != CURLUE_OK ||
+      curl_url_get(Url.get(), CURLUPART_URL, OutPtr(Address), 0) != CURLUE_OK) {
+    return Refused("it is a relative address that cannot be resolved against the check address");
+  }
+  return LinkTarget(Address.get());
 }

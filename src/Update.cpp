@@ -71,7 +71,13 @@ int main(int Argc, char** Argv) {
     if (!Undecided.empty()) WriteLogLine(Application.Title, Check->AppName, Undecided);
     return 0;
   }
-  if (!Application.Initialize()) return 1;
+  if (!Application.Initialize()) {
+    // As from a timer outside the graphical session: the news must not read as a failure.
+    WriteLogLine(Application.Title, Check->AppName,
+                 Check->RemoteAppVers + " is available (" + Check->LocalAppVers +
+                     " installed), but there is no display to show it");
+    return 1;
+  }
   Application.CreateForm(MainForm, std::move(Check));
   // The window has shown itself when it could; the event loop must not show it after a
   // failed creation.

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 #include "errorreport.h"
+#include "linkaddress.h"
+#include "tagmistakes.h"
 #include "textcodec.h"
 #include "textlimit.h"
 #include "updatecheck.h"
@@ -14,10 +17,10 @@
 namespace {
 
 // Values come from files and servers: one line each, in the terminal's encoding, so none
-// can rewrite the terminal or turn a line around.
+// can rewrite the terminal or turn a line around. A line may carry two addresses.
 void Report(const char* What, const std::string& Value) {
   std::printf("%-18s %s\n", (std::string(What) + ":").c_str(),
-              Value.empty() ? "(empty)" : LocaleText(OneLine(Value, 200)).c_str());
+              Value.empty() ? "(empty)" : LocaleText(OneLine(Value, 600)).c_str());
 }
 
 // A value the window shows as it is: a line break or blanks around it show badly.
@@ -31,8 +34,21 @@ void WarnOfLayout(const char* Tag, const std::string& Value) {
   }
 }
 
+// Tags a writer of XML may have written in vain: commented out, repeated, with entities,
+// or in the wrong case.
+void WarnOfTags(const std::string& Where, const std::string& Document,
+                std::initializer_list<const char*> Tags) {
+  for (const char* Tag : Tags) {
+    for (const std::string& Mistake : TagMistakes(Tag, Document))
+      Report("Warning", Where + ": " + Mistake);
+  }
+}
+
 void WarnOfConfiguration(const TUpdateCheck& Check) {
   const std::string File = DisplayFileName(ConfigurationPath());
+  WarnOfTags(File, Conf->Text(),
+             {"AppName", "AppDesc", "AppIcon", "AppVersLocal", "CompanyName", "CompanyWebsite",
+              "AppUrlChk"});
   for (const char* Tag : {"AppUrlChk", "AppVersLocal"}) {
     if (TrimBlanks(ConfigurationValue(Tag)).empty()) {
       Report("Warning", File + " has no " + Tag + ", which the check needs");
@@ -52,12 +68,32 @@ void WarnOfConfiguration(const TUpdateCheck& Check) {
   WarnOfLayout("AppVersLocal", Check.LocalAppVers);
 }
 
+// Where a link leads, as a person clicking it would be taken.
+void ReportLink(const char* What, const TLinkTarget& Link) {
+  Report(What, Link.Address.empty() ? "opens nothing, as " + Link.Refusal : Link.Address);
+}
+
+void WarnOfDownloadPage(const TUpdateCheck& Check) {
+  const TLinkTarget Link = Check.WebPageLink();
+  ReportLink("Download link", Link);
+  if (Link.Address.empty()) return;
+  if (Link.Address != TrimBlanks(Check.AppWebPage)) {
+    Report("Warning", "the download link opens " + Link.Address + ", not AppWebPage as written");
+  }
+  if (g_ascii_strncasecmp(Link.Address.c_str(), "http://", 7) == 0) {
+    Report("Warning",
+           "the download page is plain http: anyone on the path can change what users "
+           "download; publish it over https");
+  }
+}
+
 std::string Decision(const TUpdateCheck& Check) {
   if (Check.Newer()) return "a newer version is available: the window would be shown";
   const std::string Undecided = Check.Undecided();
   if (!Undecided.empty()) {
-    return "no newer version, as " + Undecided +
-           ": jorvUpdate would end silently and say so on stderr";
+    return "cannot decide, as " + Undecided +
+           ": no user would be offered an update; jorvUpdate would end silently and say why "
+           "on stderr";
   }
   return "no newer version: jorvUpdate would end silently";
 }
@@ -71,6 +107,7 @@ int RunCheckCommand() {
     Check.ReadConfiguration();
     Report("Installed version", Check.LocalAppVers);
     Report("Check address", ShownAddress(CheckAddress()));
+    ReportLink("Website link", LinkTarget(Check.CompanyWebsite));
     WarnOfConfiguration(Check);
     const char* Method = "HEAD";  // the check asks with HEAD first, then GET
     Check.OnReply = [&](long Code) {
@@ -80,11 +117,19 @@ int RunCheckCommand() {
     Check.AskServer();
     Report("Available version", Check.RemoteAppVers);
     Report("Download page", Check.AppWebPage);
+    WarnOfDownloadPage(Check);
+    WarnOfTags("the reply", Check.MemoHTML.Text(), {"AppVersAvailable", "AppWebPage"});
     WarnOfLayout("AppVersAvailable", Check.RemoteAppVers);
     WarnOfLayout("AppWebPage", Check.AppWebPage);
     Report("Decision", Decision(Check));
     std::fflush(stdout);
-    return Check.Newer() ? 100 : 0;
+    if (Check.Newer()) return 100;
+    // A release gate in a maker's build must fail where no user would be offered the
+    // release.
+    const std::string Undecided = Check.Undecided();
+    if (Undecided.empty()) return 0;
+    WriteLogLine("jorvUpdate", Check.AppName, Undecided);
+    return 1;
   } catch (const std::exception& Error) {
     std::fflush(stdout);
     WriteLogLine("jorvUpdate", ConfiguredAppName(), LogMessageOf(Error));

@@ -32,7 +32,8 @@ const char* const Description =
     "A check that cannot compare the versions (a missing tag, a version that is not\n"
     "four dotted numbers) also ends silently with 0, and says why on stderr.\n"
     "With --check: 0 when no newer version is available, 100 when one is, and 1\n"
-    "when the check fails, with the reason on stderr.\n";
+    "when the check fails or cannot compare the versions, with the reason on stderr;\n"
+    "a maker's build can stop on 1, as no user would be offered the release.\n";
 
 // GTK's options matter only to a run that may open a window, and parsing them starts
 // part of the toolkit (its modules among them, --gtk-module's too): the group is added

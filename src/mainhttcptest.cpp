@@ -3,7 +3,9 @@
 #include "application.h"
 #include "browser.h"
 #include "buildsettings.h"
+#include "errorreport.h"
 #include "getvers.h"
+#include "linkaddress.h"
 #include "tagtext.h"
 
 TMainForm* MainForm = nullptr;
@@ -68,7 +70,7 @@ void TMainForm::FormCreate() {
   // Isolated, so that a right-to-left override in the name cannot turn the rest around.
   SetCaption("\u2068" + Text(Lappname) + "\u2069 - jorvUpdate");
   SetText(Lappversavail, "Nuova versione: " + FCheck->RemoteAppVers);
-  SetText(Lappwebpage, "Visita " + FCheck->AppWebPage);
+  SetText(Lappwebpage, "Visita " + FCheck->WebPageText());
   std::string OwnPath;
   SetText(ljorvupdate, "jorvUpdate (" + GetVersion(OwnPath) + ")");
   TellAssistiveTools();
@@ -108,12 +110,18 @@ void TMainForm::TellAssistiveTools() {
 }
 
 void TMainForm::OpenLink(const std::string& Address) {
-  // The browser the user asked for must not open underneath a window kept above it.
-  if (OpenURL(Address)) gtk_window_set_keep_above(Window(), FALSE);
+  try {
+    // The browser the user asked for must not open underneath a window kept above it.
+    if (OpenURL(Address)) gtk_window_set_keep_above(Window(), FALSE);
+  } catch (const TBrowserError& Error) {
+    // The window stays as it was, for the next try; the session's log says why.
+    WriteLogLine(Application.Title, FCheck->AppName, Error.what());
+  }
 }
 
 void TMainForm::LappwebpageClick() {
-  OpenLink(GetValueFromTag("AppWebPage", FCheck->MemoHTML.Text()));
+  const std::string WebPage = GetValueFromTag("AppWebPage", FCheck->MemoHTML.Text());
+  OpenLink(LinkTargetFrom(CheckAddress(), WebPage).Address);
 }
 
 void TMainForm::Label8Click() {

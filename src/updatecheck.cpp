@@ -9,9 +9,12 @@
 #include "exepath.h"
 #include "filedescriptor.h"
 #include "getvers_lin.h"
+#include "linkaddress.h"
 #include "picturefile.h"
+#include "tagmistakes.h"
 #include "tagtext.h"
 #include "textlimit.h"
+#include "versionadvice.h"
 
 std::unique_ptr<TLineList> Conf;
 
@@ -24,6 +27,12 @@ constexpr long CheckTimeLimitMs = 30'000;
 constexpr long ConnectTimeoutMs = 10'000;
 
 std::string ChosenConfigurationFile;
+
+// "FILE has no TAG", and the near miss in case when the document holds one.
+std::string Missing(const std::string& Where, const std::string& Tag, const std::string& Document) {
+  const std::string CaseMistake = TagCaseMistake(Tag, Document);
+  return Where + " has no " + Tag + (CaseMistake.empty() ? "" : "; " + CaseMistake);
+}
 
 }  // namespace
 
@@ -52,7 +61,14 @@ std::string ConfigurationPath() {
 
 void LoadConfiguration() {
   Conf = std::make_unique<TLineList>();
-  Conf->LoadFromFile(ConfigurationPath());
+  const std::string Path = ConfigurationPath();
+  try {
+    Conf->LoadFromFile(Path);
+  } catch (const std::runtime_error& Error) {
+    // The installed program has nothing beside it: its users must name their file.
+    if (!ChosenConfigurationFile.empty() || g_file_test(Path.c_str(), G_FILE_TEST_EXISTS)) throw;
+    throw std::runtime_error(std::string(Error.what()) + "; name one with --config FILE");
+  }
 }
 
 std::string ConfigurationValue(const std::string& Tag) {
@@ -96,7 +112,7 @@ void TUpdateCheck::AskServer() {
   if (Address.empty()) {
     // The report says what the client says of any address it cannot use.
     throw TContextError("Not a valid address: \"\"",
-                        DisplayFileName(ConfigurationPath()) + " has no AppUrlChk");
+                        Missing(DisplayFileName(ConfigurationPath()), "AppUrlChk", Conf->Text()));
   }
   IdHTTP1.LimitTotalTime(CheckTimeLimitMs);
   IdHTTP1.Head(Address);
@@ -110,23 +126,28 @@ bool TUpdateCheck::Newer() const {
 }
 
 std::string TUpdateCheck::Undecided() const {
-  const auto IsVersion = [](const std::string& Text) {
-    TVersionQuad Quad{};
-    return ExtractVersionQuad(Text, Quad);
-  };
   const std::string File = DisplayFileName(ConfigurationPath());
-  if (LocalAppVers.empty()) return File + " has no AppVersLocal";
-  if (!IsVersion(LocalAppVers)) {
-    return "the installed version \"" + OneLine(LocalAppVers, 50) + "\" in " + File +
-           " is not four dotted numbers";
+  if (LocalAppVers.empty()) return Missing(File, "AppVersLocal", Conf->Text());
+  if (const std::string Problem = VersionTextProblem(LocalAppVers); !Problem.empty()) {
+    return "the installed version \"" + OneLine(LocalAppVers, 50) + "\" in " + File + " " + Problem;
   }
   const std::string Reply = "the reply of " + ShownAddress(CheckAddress());
-  if (RemoteAppVers.empty()) return Reply + " has no AppVersAvailable";
-  if (!IsVersion(RemoteAppVers)) {
-    return "the available version \"" + OneLine(RemoteAppVers, 50) + "\" in " + Reply +
-           " is not four dotted numbers";
+  if (RemoteAppVers.empty()) return Missing(Reply, "AppVersAvailable", MemoHTML.Text());
+  if (const std::string Problem = VersionTextProblem(RemoteAppVers); !Problem.empty()) {
+    return "the available version \"" + OneLine(RemoteAppVers, 50) + "\" in " + Reply + " " +
+           Problem;
   }
   return {};
+}
+
+TLinkTarget TUpdateCheck::WebPageLink() const {
+  return LinkTargetFrom(CheckAddress(), AppWebPage);
+}
+
+std::string TUpdateCheck::WebPageText() const {
+  if (!IsRelativeAddress(AppWebPage)) return AppWebPage;
+  const TLinkTarget Link = WebPageLink();
+  return Link.Address.empty() ? AppWebPage : Link.Address;
 }
 
 void TUpdateCheck::IdHTTP1WorkEnd() {

@@ -14,6 +14,7 @@
 #include "gobjectptr.h"
 #include "httpclient.h"
 #include "linelist.h"
+#include "linkaddress.h"
 #include "memo.h"
 
 // The configuration file's lines, kept from the check until the process ends.
@@ -74,7 +75,13 @@ class TUpdateCheck {
   TMemo MemoHTML;
   TMemo MemoStatus;
   std::string RemoteAppVers;
+  // The reply's text, as written.
   std::string AppWebPage;
+  // What the download page's link opens: a relative address resolved against the check
+  // address.
+  TLinkTarget WebPageLink() const;
+  // What the window shows of the download page: the address a relative one resolves to.
+  std::string WebPageText() const;
 
  private:
   void IdHTTP1WorkEnd();

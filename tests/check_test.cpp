@@ -61,10 +61,30 @@ TEST_F(UpdateCheck, KeepsWhatTheWindowShows) {
   EXPECT_EQ(Check.LocalAppVers, "1.0.0.10");
   EXPECT_EQ(Check.RemoteAppVers, "1.0.0.11");
   EXPECT_EQ(Check.AppWebPage, "https://www.inkwell.example/download");
+  EXPECT_EQ(Check.WebPageText(), Check.AppWebPage);
   EXPECT_EQ(Check.MemoHTML.Text(), Reply);
   EXPECT_EQ(Check.MemoStatus.Text(), "ultima risposta: 200\nultima risposta: 200");
   ASSERT_TRUE(Check.Icon);
   EXPECT_EQ(gdk_pixbuf_get_width(Check.Icon.get()), 90) << "read at its own size";
+}
+
+// The window shows the address a relative download page opens; other text as written.
+TEST_F(UpdateCheck, ARelativeDownloadPageIsShownResolved) {
+  Stage(Server.Url("/updates/check.xml"), "");
+  const struct {
+    const char* WebPage;
+    std::string Shown;
+  } Cases[] = {
+      {"./download.html", Server.Url("/updates/download.html")},
+      {"www.inkwell.example/download", "www.inkwell.example/download"},
+      {"./a\\b", "./a\\b"},
+  };
+  for (const auto& Case : Cases) {
+    TUpdateCheck Check;
+    Check.ReadConfiguration();
+    Check.AppWebPage = Case.WebPage;
+    EXPECT_EQ(Check.WebPageText(), Case.Shown) << Case.WebPage;
+  }
 }
 
 TEST_F(UpdateCheck, AFailedCheckKeepsWhatItRead) {
@@ -89,17 +109,39 @@ TEST_F(UpdateCheck, TheAddressIsTrimmedAndAMissingOneNamed) {
   Check.AskServer();
   EXPECT_TRUE(Check.Newer());
 
-  WriteFile(Dir / "jorvUpdateConfig.xml",
-            "<AppUrlCheck>" + Server.Url("/check") + "</AppUrlCheck>");
-  TUpdateCheck Misspelt;
-  Misspelt.ReadConfiguration();
-  try {
-    Misspelt.AskServer();
-    ADD_FAILURE() << "no error";
-  } catch (const TContextError& Error) {
-    EXPECT_STREQ(Error.what(), "Not a valid address: \"\"") << "the report as before";
-    EXPECT_EQ(Error.LogMessage(), Dir / "jorvUpdateConfig.xml has no AppUrlChk");
+  const std::string Config = Dir / "jorvUpdateConfig.xml";
+  const struct {
+    const char* Tag;
+    std::string LogMessage;
+  } Misspelt[] = {
+      {"AppUrlCheck", Config + " has no AppUrlChk"},
+      {"AppURLChk", Config + " has no AppUrlChk; found <AppURLChk>; tag names are "
+                             "case-sensitive: write <AppUrlChk>"},
+  };
+  for (const auto& Case : Misspelt) {
+    WriteFile(Config, ConfigDocument({{Case.Tag, Server.Url("/check")}}));
+    TUpdateCheck Unnamed;
+    Unnamed.ReadConfiguration();
+    try {
+      Unnamed.AskServer();
+      ADD_FAILURE() << "no error";
+    } catch (const TContextError& Error) {
+      EXPECT_STREQ(Error.what(), "Not a valid address: \"\"") << "the report as before";
+      EXPECT_EQ(Error.LogMessage(), Case.LogMessage);
+    }
   }
+}
+
+// The installed program has no configuration beside it: its users are told of --config.
+TEST_F(UpdateCheck, AMissingConfigurationPointsAtTheOption) {
+  ChooseConfigurationFile("");
+  const std::string BesideTheProgram = ErrorOf([] { LoadConfiguration(); });
+  EXPECT_NE(BesideTheProgram.find("jorvUpdateConfig.xml\": No such file or directory; name one "
+                                  "with --config FILE"),
+            std::string::npos)
+      << BesideTheProgram;
+  ChooseConfigurationFile(Dir / "missing.xml");
+  EXPECT_EQ(ErrorOf([] { LoadConfiguration(); }).find("--config"), std::string::npos);
 }
 
 // A check that cannot compare the versions says why, naming what the maker must mend.
@@ -114,10 +156,31 @@ TEST_F(UpdateCheck, AnUndecidedCheckSaysWhy) {
       {"1.0.0.10", "<AppVersAvailable>1.0.0.10</AppVersAvailable>", ""},
       {"1.0.0.10", "<AppVersionAvailable>1.3.0.0</AppVersionAvailable>",
        Reply + " has no AppVersAvailable"},
-      {"1.0.0.10", "<AppVersAvailable>1.3</AppVersAvailable>",
-       "the available version \"1.3\" in " + Reply + " is not four dotted numbers"},
+      {"1.0.0.10", "<AppVERSAvailable>1.3.0.0</AppVERSAvailable>",
+       Reply + " has no AppVersAvailable; found <AppVERSAvailable>; tag names are "
+               "case-sensitive: write <AppVersAvailable>"},
+      {"1.0.0.10", "<AppVersAvailable>1.3.0</AppVersAvailable>",
+       "the available version \"1.3.0\" in " + Reply + " has three numbers; write 1.3.0.0"},
+      {"1.0.0.10", "<AppVersAvailable>2</AppVersAvailable>",
+       "the available version \"2\" in " + Reply + " has one number; write 2.0.0.0"},
+      {"1.0.0.10", "<AppVersAvailable>1.2.3.4.5</AppVersAvailable>",
+       "the available version \"1.2.3.4.5\" in " + Reply + " has five numbers; a version has four"},
+      {"1.0.0.10", "<AppVersAvailable>V1.3</AppVersAvailable>",
+       "the available version \"V1.3\" in " + Reply +
+           " starts with a \"V\" and has two numbers; write 1.3.0.0"},
+      {"1.0.0.10", "<AppVersAvailable>1.2.0.70000</AppVersAvailable>",
+       "the available version \"1.2.0.70000\" in " + Reply +
+           " has a number over 65535; each number must be 0 to 65535"},
+      {"1.0.0.10", "<AppVersAvailable>1.3.0.0 beta</AppVersAvailable>",
+       "the available version \"1.3.0.0 beta\" in " + Reply + " is not four dotted numbers"},
       {"v1.0.0.10", "<AppVersAvailable>1.3.0.0</AppVersAvailable>",
-       "the installed version \"v1.0.0.10\" in " + Config + " is not four dotted numbers"},
+       "the installed version \"v1.0.0.10\" in " + Config + " starts with a \"v\"; drop the \"v\""},
+      {"@PROJECT_VERSION@", "<AppVersAvailable>1.3.0.0</AppVersAvailable>",
+       "the installed version \"@PROJECT_VERSION@\" in " + Config +
+           " is a placeholder that was never replaced"},
+      {"${VERSION}", "<AppVersAvailable>1.3.0.0</AppVersAvailable>",
+       "the installed version \"${VERSION}\" in " + Config +
+           " is a placeholder that was never replaced"},
       {"", "<AppVersAvailable>1.3.0.0</AppVersAvailable>", Config + " has no AppVersLocal"},
   };
   std::string Body;

@@ -147,9 +147,10 @@ TEST_F(EndToEnd, NotNewerEndsSilentlyAndAnUndecidedCheckSaysWhy) {
       {"1.0.0.10", "<AppVersionAvailable>1.3.0.0</AppVersionAvailable>",
        Reply + " has no AppVersAvailable"},
       {"1.0.0.10", ::Reply("1.3", "x"),
-       "the available version \"1.3\" in " + Reply + " is not four dotted numbers"},
+       "the available version \"1.3\" in " + Reply + " has two numbers; write 1.3.0.0"},
       {"1.0.0.10", ::Reply("1.65536.0.0", "x"),
-       "the available version \"1.65536.0.0\" in " + Reply + " is not four dotted numbers"},
+       "the available version \"1.65536.0.0\" in " + Reply +
+           " has a number over 65535; each number must be 0 to 65535"},
       {"1.3.0.0 beta", ::Reply("1.3.0.0", "x"),
        "the installed version \"1.3.0.0 beta\" in " + Config + " is not four dotted numbers"},
   };
@@ -370,6 +371,26 @@ TEST_F(EndToEnd, HeadAndGetShareOneDeadline) {
   EXPECT_TRUE(WaitUntil([&] { return GetAnswered.load(); })) << "the handler is done with us";
 }
 
+// A relative download page opens on the check address's server; a link that no browser
+// can open leaves the window as it was and says why in the session's log.
+TEST_F(EndToEnd, ARelativeDownloadPageOpensOnTheCheckServer) {
+  const auto Program = StartNewer("../download?v=1.0.0.11");
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+  ClickLink(Client, "Lappwebpage");
+  EXPECT_EQ(Opened(), std::vector<std::string>{Server.Url("/download?v=1.0.0.11")});
+
+  std::filesystem::remove(Dir / "data/applications/fakebrowser.desktop");
+  Click(Client, "Label5");
+  const std::string Line =
+      "jorvUpdate: Inkwell Editor: Cannot open " JORV_VENDOR_HOME_PAGE " in a browser: ";
+  EXPECT_TRUE(WaitUntil([&] { return Program->Errors().find(Line) != std::string::npos; }))
+      << Program->Errors();
+  EXPECT_TRUE(Program->Running());
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
 TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {
   const auto Program = StartNewer("file:///etc/passwd");
   const Window Client = X->WaitForWindow(Program->Pid());
@@ -427,7 +448,12 @@ TEST_F(EndToEnd, WithoutADisplayOnlyWhatMustBeShownFails) {
     std::vector<const char*> Errors;  // a part of each line on stderr
   } Cases[] = {
       {"up to date", "1.0.0.10", 200, 0, {}},
-      {"newer", "1.0.0.11", 200, 1, {"cannot open the X display"}},
+      {"newer",
+       "1.0.0.11",
+       200,
+       1,
+       {"jorvUpdate: Inkwell Editor: 1.0.0.11 is available (1.0.0.10 installed), but there is "
+        "no display to show it\n"}},
       {"a failure", "1.0.0.11", 404, 1, {"HTTP/1.1 404 Not Found", "cannot open the X display"}},
   };
   for (const auto& Case : Cases) {
@@ -487,6 +513,9 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
   Server.Server.Get("/moved", [](const httplib::Request&, httplib::Response& Reply) {
     Reply.set_redirect("/check", 301);
   });
+  Server.Server.Get("/three", [](const httplib::Request&, httplib::Response& Reply) {
+    Reply.set_content(::Reply("1.0.0", "/download"), "text/xml");
+  });
   // A server's value that would clear the screen, forge a line, turn text around, or
   // hold a byte that some terminals read as a control sequence.
   Server.Server.Get("/hostile", [](const httplib::Request&, httplib::Response& Reply) {
@@ -514,6 +543,16 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
         "Download page:     https://www.inkwell.example/download"},
        ""},
       {{"--check"}, "1.0.0.11", "/check", 0, {"Available version: 1.0.0.11"}, ""},
+      // A release gate: no user would be offered a version that does not read.
+      {{"--check"},
+       "1.0.0.10",
+       "/three",
+       1,
+       {"\nDownload link:     " + Server.Url("/download") + "\n",
+        "\nDecision:          cannot decide, as the available version \"1.0.0\" in the reply of " +
+            Server.Url("/three") + " has three numbers; write 1.0.0.0: no user would be offered"},
+       "jorvUpdate: Inkwell Editor: the available version \"1.0.0\" in the reply of " +
+           Server.Url("/three") + " has three numbers; write 1.0.0.0"},
       {{"--check"},
        "1.0.0.10",
        "/hostile",
@@ -603,31 +642,49 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
   }
 }
 
-// A maker's dry run points at each mistake that would show badly or stop the check.
+// A maker's dry run points at each mistake that would show badly or stop the check, and
+// fails when the versions cannot be compared.
 TEST_F(EndToEnd, TheCheckWarnsOfMistakes) {
   ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download ");
   const std::string Config = Dir / "app/jorvUpdateConfig.xml";
-  WriteFile(Config, ConfigDocument({{"AppName", "Inkwell\nEditor"},
-                                    {"AppDesc", " An editor "},
-                                    {"AppIcon", "missing.png"},
-                                    {"AppUrlChk", "\n  " + Server.Url("/check") + "\n"}}));
+  WriteFile(Config, "<!-- old: <CompanyWebsite>https://old.example</CompanyWebsite> -->\n" +
+                        ConfigDocument({{"AppName", "Inkwell\nEditor"},
+                                        {"AppDesc", " An editor "},
+                                        {"AppDesc", "An editor"},
+                                        {"AppIcon", "missing.png"},
+                                        {"appVersLocal", "1.0.0.10"},
+                                        {"CompanyName", "Inkwell &amp; Co"},
+                                        {"CompanyWebsite", "https://www.inkwell.example"},
+                                        {"AppUrlChk", "\n  " + Server.Url("/check") + "\n"}}));
   const auto Program = Start({"--check"}, {"DISPLAY"});
-  EXPECT_EQ(Program->Wait(), 0) << Program->Errors();
+  EXPECT_EQ(Program->Wait(), 1) << Program->Errors();
   const std::string Output = Program->Output();
+  const std::string Warning = "Warning:           ";
   for (const std::string& Line : {
-           "Warning:           " + Config + " has no AppVersLocal, which the check needs\n",
-           std::string("Warning:           the check address is plain http: anyone on the path "
-                       "can change the reply"),
-           "Warning:           AppIcon names " + (Dir / "app/missing.png") +
+           Warning + Config + " has no AppVersLocal, which the check needs\n",
+           Warning + Config +
+               ": found <appVersLocal>; tag names are case-sensitive: write "
+               "<AppVersLocal>\n",
+           Warning + Config + ": the first <CompanyWebsite> stands inside a comment",
+           Warning + Config +
+               ": <AppDesc> appears 2 times; the first pair wins, so \" An editor \" is used\n",
+           Warning + Config + ": CompanyName holds \"&amp;\": values are plain text",
+           Warning + "the check address is plain http: anyone on the path can change the reply",
+           Warning + "AppIcon names " + (Dir / "app/missing.png") +
                ", which is not there: the window shows jorvUpdate's own icon\n",
-           std::string("Warning:           AppName holds a line break"),
-           std::string("Warning:           AppDesc has blanks around it"),
-           std::string("Warning:           AppWebPage has blanks around it"),
-           "Decision:          no newer version, as " + Config + " has no AppVersLocal",
+           Warning + "AppName holds a line break",
+           Warning + "AppDesc has blanks around it",
+           Warning + "AppWebPage has blanks around it",
+           "Decision:          cannot decide, as " + Config +
+               " has no AppVersLocal; found "
+               "<appVersLocal>",
        }) {
     EXPECT_NE(Output.find(Line), std::string::npos) << Line << "\n" << Output;
   }
-  EXPECT_EQ(Output.find("Warning:           AppUrlChk"), std::string::npos) << "trimmed";
+  EXPECT_EQ(Output.find(Warning + "AppUrlChk"), std::string::npos) << "trimmed";
+  EXPECT_EQ(Program->Errors(), "jorvUpdate: InkwellEditor: " + Config +
+                                   " has no AppVersLocal; found <appVersLocal>; tag names are "
+                                   "case-sensitive: write <AppVersLocal>\n");
 }
 
 // With a display: GTK's own options, --config with its icon, and the report's line.

@@ -38,9 +38,48 @@ TEST(BrowserAddress, OpensOnlyWebAddresses) {
       {"http://user:secret@dl.example/", ""},
       {"dl.example@evil.example", ""},
       {"https://dl.example/setup?from=a@b.example", "https://dl.example/setup?from=a@b.example"},
+      // Browsers skip any run of slashes and backslashes before the host.
+      {"https:/good.example@evil.example/", ""},
+      {"https:///good@evil/", ""},
+      {"https:\\/good@evil/", ""},
+      {"https:/\\good@evil/", ""},
+      // Relative: there is nothing to resolve it against.
+      {"/download", ""},
+      {"./download.html", ""},
+      {"../x", ""},
+      {"?v=2", ""},
+      {"#top", ""},
   };
   for (const auto& Case : Cases) {
-    EXPECT_EQ(BrowserAddress(Case.Text), Case.Address) << Case.Text;
+    const TLinkTarget Target = LinkTarget(Case.Text);
+    EXPECT_EQ(Target.Address, Case.Address) << Case.Text;
+    EXPECT_NE(Target.Address.empty(), Target.Refusal.empty()) << Case.Text;
+  }
+}
+
+// A download page relative to the check address, as RFC 3986 resolves references.
+TEST(BrowserAddress, ResolvesARelativeDownloadPageAgainstTheCheckAddress) {
+  const std::string Base = "https://alice:secret@dl.example:8443/updates/quill/check.xml?x=1#f";
+  const struct {
+    const char* Text;
+    const char* Address;
+  } Cases[] = {
+      {"/download", "https://dl.example:8443/download"},
+      {" ./download.html\n", "https://dl.example:8443/updates/quill/download.html"},
+      {"../x", "https://dl.example:8443/updates/x"},
+      {"?v=2", "https://dl.example:8443/updates/quill/check.xml?v=2"},
+      {"#top", "https://dl.example:8443/updates/quill/check.xml?x=1#top"},
+      {"//mirror.example/x", "https://mirror.example/x"},
+      {"www.example/x", "http://www.example/x"},
+      {"https://other.example/", "https://other.example/"},
+      {"./a\\b", ""},
+      {"/\u202Egpj.exe", ""},
+      {"//good.example@evil.example/", ""},
+  };
+  for (const auto& Case : Cases) {
+    const TLinkTarget Target = LinkTargetFrom(Base, Case.Text);
+    EXPECT_EQ(Target.Address, Case.Address) << Case.Text;
+    EXPECT_NE(Target.Address.empty(), Target.Refusal.empty()) << Case.Text;
   }
 }
 

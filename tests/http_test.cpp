@@ -13,16 +13,6 @@
 
 namespace {
 
-std::string ErrorOf(const std::function<void()>& Request) {
-  try {
-    Request();
-  } catch (const std::runtime_error& Error) {
-    return Error.what();
-  }
-  ADD_FAILURE() << "no exception";
-  return {};
-}
-
 TEST(HttpClient, SendsTheFixedHeadersOverOneConnectionWithCookies) {
   TTestServer Server;
   Server.Server.Get("/check", [](const httplib::Request& Request, httplib::Response& Reply) {
@@ -83,7 +73,8 @@ TEST(HttpClient, RepliesOutside2xxFailWithTheirStatusLine) {
       {"/missing", false, "HTTP/1.1 404 Not Found", 404},
       {"/moved", true, "HTTP/1.1 301 Moved Permanently", 301},
       {"/moved", false, "HTTP/1.1 301 Moved Permanently", 301},
-      {"/nohead", true, "HTTP/1.1 405 Method Not Allowed", 405},
+      {"/nohead", true,
+       "HTTP/1.1 405 Method Not Allowed; the server must answer HEAD as well as GET", 405},
   };
   for (const auto& Case : Cases) {
     THttpClient Client;
@@ -127,6 +118,13 @@ TEST(HttpClient, TransportFailuresNameTheAddress) {
   EXPECT_NE(Unanswered.find("failed: could not connect within 0.3 s"), std::string::npos)
       << Unanswered;
   EXPECT_EQ(WorkEnds, 0);
+
+  // https spoken to a plain http port: the reason says what the maker most likely mixed up.
+  TTestServer Plain;
+  const std::string Mixed = ErrorOf([&] { Client.Head("https" + Plain.Url("/check").substr(4)); });
+  EXPECT_NE(Mixed.find("wrong version number; the port may be serving plain http"),
+            std::string::npos)
+      << Mixed;
 }
 
 TEST(HttpClient, RepliesOverOneMebibyteAreRefused) {

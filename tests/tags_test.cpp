@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tagmistakes.h"
 #include "tagtext.h"
 
 namespace {
@@ -29,6 +30,40 @@ TEST(GetValueFromTag, FindsTheFirstOpenAndCloseTag) {
   };
   for (const auto& Case : Cases) {
     EXPECT_EQ(GetValueFromTag(Case.Tag, Case.Document), Case.Value) << Case.Document.substr(0, 60);
+  }
+}
+
+// What a writer of XML expects in vain, each pointed out with its fix.
+TEST(TagMistakes, PointsAtWhatXmlWritersExpect) {
+  const struct {
+    std::string Document;
+    std::vector<std::string> Mistakes;
+  } Cases[] = {
+      {"<AppUrlChk>https://dl.example/</AppUrlChk>", {}},
+      {"<AppUrlChk></AppUrlChk>", {}},
+      {"<!-- old: <AppUrlChk>https://old.example/</AppUrlChk> -->\n"
+       "<AppUrlChk>https://new.example/</AppUrlChk>",
+       {"the first <AppUrlChk> stands inside a comment <!-- … -->; the first pair wins, "
+        "comments included, so \"https://old.example/\" is used"}},
+      {"<!-- a comment --><AppUrlChk>https://dl.example/</AppUrlChk><!-- <AppUrlChk> -->", {}},
+      {"<AppUrlChk>https://a.example/</AppUrlChk>\n<AppUrlChk>https://b.example/</AppUrlChk>",
+       {"<AppUrlChk> appears 2 times; the first pair wins, so \"https://a.example/\" is used"}},
+      {"<AppUrlChk>https://dl.example/?v=1&amp;app=quill</AppUrlChk>",
+       {"AppUrlChk holds \"&amp;\": values are plain text, not XML, so it is sent or shown as "
+        "typed; write \"&\" instead"}},
+      {"<AppUrlChk>caf&#233;</AppUrlChk>",
+       {"AppUrlChk holds \"&#233;\": values are plain text, not XML, so it is sent or shown as "
+        "typed; write the character itself instead"}},
+      {"<AppUrlChk>a&b; &#; &x</AppUrlChk>",
+       {"AppUrlChk holds \"&b;\": values are plain text, not XML, so it is sent or shown as "
+        "typed; write the character itself instead"}},
+      {"<AppUrlChk>Q & A</AppUrlChk>", {}},
+      {"<AppURLChk>https://dl.example/</AppURLChk>",
+       {"found <AppURLChk>; tag names are case-sensitive: write <AppUrlChk>"}},
+      {"<AppUrlCheck>https://dl.example/</AppUrlCheck>", {}},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(TagMistakes("AppUrlChk", Case.Document), Case.Mistakes) << Case.Document;
   }
 }
 

@@ -87,3 +87,13 @@ std::string ParseMarkup(const std::string& Document, const GMarkupParser& Parser
       g_markup_parse_context_end_parse(Context.get(), OutPtr(Error));
   return Parsed ? "" : Error ? Error->message : "malformed";
 }
+
+std::string ErrorOf(const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const std::runtime_error& Error) {
+    return Error.what();
+  }
+  ADD_FAILURE() << "no exception";
+  return {};
+}

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,3 +38,7 @@ std::string ParseMarkup(const std::string& Document, const GMarkupParser& Parser
 // Runs a program with the given arguments (no shell) and returns what it printed; fails
 // the test when it does not exit with status 0.
 std::string RunTool(const std::vector<std::string>& Argv);
+
+// The message of the std::runtime_error that Action throws; fails the test when it
+// throws none.
+std::string ErrorOf(const std::function<void()>& Action);

@@ -1,9 +1,11 @@
 // GetValueFromTag on any document: the value is always the text between the first
-// open tag and the first close tag, so a substring of the document.
+// open tag and the first close tag, so a substring of the document. TagMistakes reads
+// the same documents, hostile replies among them.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "tagmistakes.h"
 #include "tagtext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -13,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::string TagName = Input.substr(0, Newline);
   const std::string Document = Newline == std::string::npos ? "" : Input.substr(Newline + 1);
 
+  static_cast<void>(TagMistakes(TagName, Document));
   const std::string Value = GetValueFromTag(TagName, Document);
   if (Value.empty()) return 0;
   const std::size_t Open = Document.find("<" + TagName + ">");

@@ -1,0 +1,130 @@
+#include "tagmistakes.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "gobjectptr.h"
+#include "tagtext.h"
+#include "textlimit.h"
+
+namespace {
+
+// Where "<!--" … "-->" comments stand, in order: an unclosed one runs to the end.
+class TComments {
+ public:
+  explicit TComments(const std::string& Document) {
+    for (std::size_t Open = Document.find("<!--"); Open != std::string::npos;
+         Open = Document.find("<!--", FEnds.back())) {
+      const std::size_t Close = Document.find("-->", Open + 4);
+      FStarts.push_back(Open);
+      FEnds.push_back(Close == std::string::npos ? Document.size() : Close + 3);
+    }
+  }
+
+  bool Contain(std::size_t Position) const {
+    const auto After = std::upper_bound(FStarts.begin(), FStarts.end(), Position);
+    return After != FStarts.begin() && Position < FEnds[std::size_t(After - FStarts.begin()) - 1];
+  }
+
+ private:
+  std::vector<std::size_t> FStarts;
+  std::vector<std::size_t> FEnds;
+};
+
+// How often Text stands in Document outside comments, where a repeat would matter.
+std::size_t Occurrences(const std::string& Document, const TComments& Comments,
+                        const std::string& Text) {
+  std::size_t Count = 0;
+  for (std::size_t At = Document.find(Text); At != std::string::npos;
+       At = Document.find(Text, At + Text.size())) {
+    Count += !Comments.Contain(At);
+  }
+  return Count;
+}
+
+// The first XML entity or character reference in Value ("&amp;", "&#233;"), or empty.
+std::string_view FirstEntity(std::string_view Value) {
+  for (std::size_t At = Value.find('&'); At != std::string_view::npos;
+       At = Value.find('&', At + 1)) {
+    std::size_t End = At + 1;
+    if (End < Value.size() && Value[End] == '#') {
+      ++End;
+      const bool Hex = End < Value.size() && (Value[End] == 'x' || Value[End] == 'X');
+      if (Hex) ++End;
+      const std::size_t Digits = End;
+      while (End < Value.size() &&
+             (Hex ? g_ascii_isxdigit(Value[End]) : g_ascii_isdigit(Value[End])))
+        ++End;
+      if (End == Digits) continue;
+    } else {
+      if (End >= Value.size() || !g_ascii_isalpha(Value[End])) continue;
+      while (End < Value.size() && g_ascii_isalnum(Value[End]))
+        ++End;
+    }
+    if (End < Value.size() && Value[End] == ';') return Value.substr(At, End + 1 - At);
+  }
+  return {};
+}
+
+std::string CharacterOf(std::string_view Entity) {
+  const struct {
+    std::string_view Entity;
+    const char* Character;
+  } Named[] = {{"&amp;", "\"&\""},
+               {"&lt;", "\"<\""},
+               {"&gt;", "\">\""},
+               {"&quot;", "'\"'"},
+               {"&apos;", "\"'\""}};
+  for (const auto& Each : Named) {
+    if (Each.Entity == Entity) return Each.Character;
+  }
+  return "the character itself";
+}
+
+std::string Quoted(const std::string& Value) {
+  return "\"" + OneLine(Value, 60) + "\"";
+}
+
+}  // namespace
+
+std::string TagCaseMistake(const std::string& Tag, const std::string& Document) {
+  const std::string Open = "<" + Tag + ">";
+  if (Document.find(Open) != std::string::npos) return {};
+  const TGCharPtr Folded(g_ascii_strdown(Document.data(), static_cast<gssize>(Document.size())));
+  const TGCharPtr FoldedOpen(g_ascii_strdown(Open.data(), static_cast<gssize>(Open.size())));
+  const std::size_t At = std::string_view(Folded.get(), Document.size()).find(FoldedOpen.get());
+  if (At == std::string::npos) return {};
+  return "found " + OneLine(Document.substr(At, Open.size()), 60) +
+         "; tag names are case-sensitive: write " + Open;
+}
+
+std::vector<std::string> TagMistakes(const std::string& Tag, const std::string& Document) {
+  std::vector<std::string> Mistakes;
+  const std::string Open = "<" + Tag + ">";
+  const std::size_t First = Document.find(Open);
+  if (First == std::string::npos) {
+    std::string CaseMistake = TagCaseMistake(Tag, Document);
+    if (!CaseMistake.empty()) Mistakes.push_back(std::move(CaseMistake));
+    return Mistakes;
+  }
+  const std::string Value = GetValueFromTag(Tag, Document);
+  const TComments Comments(Document);
+  if (Comments.Contain(First)) {
+    Mistakes.push_back("the first " + Open +
+                       " stands inside a comment <!-- … -->; the first pair wins, comments "
+                       "included, so " +
+                       Quoted(Value) + " is used");
+  } else if (const std::size_t Count = Occurrences(Document, Comments, Open); Count > 1) {
+    Mistakes.push_back(Open + " appears " + std::to_string(Count) +
+                       " times; the first pair wins, so " + Quoted(Value) + " is used");
+  }
+  if (const std::string_view Entity = FirstEntity(Value); !Entity.empty()) {
+    Mistakes.push_back(Tag + " holds \"" + std::string(Entity) +
+                       "\": values are plain text, not XML, so it is sent or shown as typed; "
+                       "write " +
+                       CharacterOf(Entity) + " instead");
+  }
+  return Mistakes;
+}
