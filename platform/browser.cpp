@@ -12,8 +12,13 @@ bool OpenURL(const std::string& Text) {
   if (Address.empty()) return false;
   TErrorPtr Error;
   if (!gtk_show_uri(nullptr, Address.c_str(), GDK_CURRENT_TIME, OutPtr(Error))) {
-    throw TBrowserError("Cannot open " + OneLine(Address, 200) + " in a browser: " +
-                        (Error ? Error->message : "the desktop gave no reason"));
+    // GIO's words for a desktop without a default browser say nothing of browsers.
+    const std::string Reason =
+        g_error_matches(Error.get(), G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)
+            ? "no default browser is registered for it (" + std::string(Error->message) + ")"
+        : Error ? Error->message
+                : "the desktop gave no reason";
+    throw TBrowserError("Cannot open " + OneLine(Address, 200) + " in a browser: " + Reason);
   }
   return true;
 }

@@ -382,8 +382,8 @@ TEST_F(EndToEnd, ARelativeDownloadPageOpensOnTheCheckServer) {
 
   std::filesystem::remove(Dir / "data/applications/fakebrowser.desktop");
   Click(Client, "Label5");
-  const std::string Line =
-      "jorvUpdate: Inkwell Editor: Cannot open " JORV_VENDOR_HOME_PAGE " in a browser: ";
+  const std::string Line = "jorvUpdate: Inkwell Editor: Cannot open " JORV_VENDOR_HOME_PAGE
+                           " in a browser: no default browser is registered for it";
   EXPECT_TRUE(WaitUntil([&] { return Program->Errors().find(Line) != std::string::npos; }))
       << Program->Errors();
   EXPECT_TRUE(Program->Running());
