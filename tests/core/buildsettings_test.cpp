@@ -62,7 +62,7 @@ TEST(BuildSettings, AnyTextReachesTheProgramUnchanged) {
            "-DCMAKE_CXX_COMPILER=" CXX_PATH, "-DJORV_VENDOR_NAME=" + Name,
            "-DJORV_VENDOR_HOST=" + Host, "-DJORV_VENDOR_HOME_PAGE=" + HomePage});
   RunTool({CMAKE_PATH, "--build", Build.Path(), "--target", "jorvUpdateResources"});
-  const std::string Stream = ReadFile(Build / "jorvUpdate.res");
+  const std::string Stream = ReadFile(Build / "app/jorvUpdate.res");
   const TResourceList Resources =
       ParseResourceStream(reinterpret_cast<const std::uint8_t*>(Stream.data()), Stream.size());
 
@@ -85,7 +85,7 @@ TEST(BuildSettings, AnyTextReachesTheProgramUnchanged) {
             "#include <cstdio>\n#include \"buildsettings.h\"\nint main() {\n"
             "  std::printf(\"%s\\n%s\\n%s\\n%s\\n\", JORV_VENDOR_NAME, JORV_VENDOR_HOST,\n"
             "              JORV_VENDOR_HOME_PAGE, JORV_PRODUCT_PAGE);\n}\n");
-  RunTool({CXX_PATH, "-I", Build / "generated", Build / "print.cpp", "-o", Build / "print"});
+  RunTool({CXX_PATH, "-I", Build / "core/generated", Build / "print.cpp", "-o", Build / "print"});
   EXPECT_EQ(RunTool({Build / "print"}),
             Name + "\n" + Host + "\n" + HomePage + "\n" + HomePage + "/jorv-update\n");
 }
