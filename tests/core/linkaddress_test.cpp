@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <glib.h>
-
-#include "errorreport.h"
 #include "linkaddress.h"
 
 namespace {
@@ -81,17 +78,6 @@ TEST(BrowserAddress, ResolvesARelativeDownloadPageAgainstTheCheckAddress) {
     EXPECT_EQ(Target.Address, Case.Address) << Case.Text;
     EXPECT_NE(Target.Address.empty(), Target.Refusal.empty()) << Case.Text;
   }
-}
-
-TEST(ErrorReport, EndsTheMessageWithOneFullStop) {
-  const std::string Tail =
-      "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
-  EXPECT_EQ(ErrorReportText("HTTP/1.1 404 Not Found"), "HTTP/1.1 404 Not Found." + Tail);
-  EXPECT_EQ(ErrorReportText("No such file."), "No such file." + Tail);
-  EXPECT_EQ(ErrorReportText(""), "." + Tail);
-  // A message can carry an address a file or a server chose; the report stays readable.
-  const std::string Shown = ErrorReportText("Not a valid address: \"" + std::string(5000, 'x'));
-  EXPECT_EQ(g_utf8_strlen(Shown.c_str(), -1), glong(1000 + 2 + Tail.size())) << "with \"….\"";
 }
 
 }  // namespace

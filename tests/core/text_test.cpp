@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <glib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <stdexcept>
 
+#include "errorreport.h"
 #include "linelist.h"
 #include "testutil.h"
 #include "textcodec.h"
@@ -155,6 +157,17 @@ TEST(LineList, ReadsOnlyRegularFilesUpToOneMebibyte) {
       EXPECT_EQ(Error.what(), "Cannot read \"" + Case.Path + "\": " + Case.Reason) << Case.Fault;
     }
   }
+}
+
+TEST(ErrorReport, EndsTheMessageWithOneFullStop) {
+  const std::string Tail =
+      "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+  EXPECT_EQ(ErrorReportText("HTTP/1.1 404 Not Found"), "HTTP/1.1 404 Not Found." + Tail);
+  EXPECT_EQ(ErrorReportText("No such file."), "No such file." + Tail);
+  EXPECT_EQ(ErrorReportText(""), "." + Tail);
+  // A message can carry an address a file or a server chose; the report stays readable.
+  const std::string Shown = ErrorReportText("Not a valid address: \"" + std::string(5000, 'x'));
+  EXPECT_EQ(g_utf8_strlen(Shown.c_str(), -1), glong(1000 + 2 + Tail.size())) << "with \"….\"";
 }
 
 }  // namespace
