@@ -9,15 +9,26 @@ build_preset() {
   cmake --build --preset "$preset" -j"$(nproc)" -- --no-print-directory >/dev/null
 }
 
-# Builds the Debian package in build-package/ with Debian's hardening flags (fortified
-# functions, stack protector, read-only relocations bound at start) and prints its path.
+# Builds the Debian package with dpkg-buildpackage from a copy of the source tree in
+# build-package/, where the .deb, its -dbgsym package and the .changes are left, and prints
+# the .deb's path. dpkg-buildpackage writes beside the tree it builds, and builds only from
+# the declared Build-Depends, installing nothing; DEB_BUILD_OPTIONS=nocheck leaves out the
+# tests.
 build_package() {
-  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-  build_preset package \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
-  (cd build-package && cpack -G DEB >/dev/null)
-  ls "$PWD"/build-package/jorvupdate_*.deb
+  local version tree
+  version=$(dpkg-parsechangelog -S Version)
+  tree=build-package/jorvupdate-$version
+  rm -rf build-package
+  mkdir -p "$tree"
+  # What git tracks, and new files it does not ignore: never a build folder.
+  git ls-files -z --cached --others --exclude-standard |
+    tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$tree"
+  if ! (cd "$tree" && dpkg-buildpackage -us -uc -b) >build-package/build.log 2>&1; then
+    tail -n 40 build-package/build.log
+    echo "the package did not build: see build-package/build.log" >&2
+    return 1
+  fi
+  ls "$PWD/build-package/jorvupdate_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
 }
 
 # Starts the demo server of build/ publishing VERSION in the background, and waits for

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds the Debian package of jorvUpdate in
-# build-package/ and prints its path.
+# Installs what building the Debian package needs (its Build-Depends among it) where it is
+# missing, then builds the package of jorvUpdate with dpkg-buildpackage in build-package/
+# and prints the .deb's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . scripts/lib.sh
-scripts/install-deps.sh test
+scripts/install-deps.sh package
 build_package

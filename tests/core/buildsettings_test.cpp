@@ -90,4 +90,12 @@ TEST(BuildSettings, AnyTextReachesTheProgramUnchanged) {
             Name + "\n" + Host + "\n" + HomePage + "\n" + HomePage + "/jorv-update\n");
 }
 
+// The package's version and the program's own (its version record) are one number.
+TEST(BuildSettings, ThePackageHasTheProgramsVersion) {
+  const std::string Changelog = ReadFile(SOURCE_DIR "/debian/changelog");
+  const std::size_t Open = Changelog.find(" (");
+  ASSERT_NE(Open, std::string::npos) << Changelog;
+  EXPECT_EQ(Changelog.substr(Open + 2, Changelog.find(')') - Open - 2), PROJECT_VERSION);
+}
+
 }  // namespace
