@@ -10,6 +10,7 @@
 #include "errorreport.h"
 #include "getvers.h"
 #include "mainhttcptest.h"
+#include "standardstreams.h"
 #include "updatecheck.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct TCurlGlobal {
 }  // namespace
 
 int main(int Argc, char** Argv) {
+  if (!OpenClosedStandardStreams()) return 1;
   TCommandLine Options;
   try {
     Options = ParseCommandLine(Argc, Argv);
@@ -36,7 +38,7 @@ int main(int Argc, char** Argv) {
     try {
       std::string OwnPath;
       std::printf("jorvUpdate %s\n", GetVersion(OwnPath).c_str());
-      return 0;
+      return FinishOutput(0);
     } catch (const std::exception& Error) {
       WriteLogLine("jorvUpdate", "", Error.what());
       return 1;

@@ -9,6 +9,7 @@
 
 #include "errorreport.h"
 #include "linkaddress.h"
+#include "resreader.h"
 #include "tagmistakes.h"
 #include "textcodec.h"
 #include "textlimit.h"
@@ -121,17 +122,20 @@ int RunCheckCommand() {
     WarnOfTags("the reply", Check.MemoHTML.Text(), {"AppVersAvailable", "AppWebPage"});
     WarnOfLayout("AppVersAvailable", Check.RemoteAppVers);
     WarnOfLayout("AppWebPage", Check.AppWebPage);
+    // The window run reads the program's resources to show the news; it must not fail
+    // where the dry run said all was well.
+    if (Check.Newer()) LoadOwnResources();
     Report("Decision", Decision(Check));
-    std::fflush(stdout);
-    if (Check.Newer()) return 100;
+    if (Check.Newer()) return FinishOutput(100);
     // A release gate in a maker's build must fail where no user would be offered the
     // release.
     const std::string Undecided = Check.Undecided();
-    if (Undecided.empty()) return 0;
+    if (Undecided.empty()) return FinishOutput(0);
+    FinishOutput(1);
     WriteLogLine("jorvUpdate", Check.AppName, Undecided);
     return 1;
   } catch (const std::exception& Error) {
-    std::fflush(stdout);
+    FinishOutput(1);
     WriteLogLine("jorvUpdate", ConfiguredAppName(), LogMessageOf(Error));
     return 1;
   }

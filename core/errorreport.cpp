@@ -1,7 +1,9 @@
 #include "errorreport.h"
 
+#include <cerrno>
 #include <cstdio>
 
+#include "filedescriptor.h"
 #include "textcodec.h"
 #include "textlimit.h"
 
@@ -26,4 +28,11 @@ void WriteLogLine(const std::string& Title, const std::string& Subject,
                   const std::string& Message) {
   const std::string Line = Subject.empty() ? Message : OneLine(Subject, 100) + ": " + Message;
   std::fprintf(stderr, "%s: %s\n", Title.c_str(), LocaleText(ErrorLogText(Line)).c_str());
+}
+
+int FinishOutput(int ExitCode) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return ExitCode;
+  const int Error = errno;
+  WriteLogLine("jorvUpdate", "", "cannot write to standard output: " + ErrnoText(Error));
+  return 1;
 }

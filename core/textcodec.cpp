@@ -2,11 +2,12 @@
 
 #include <glib.h>
 
-#include "gobjectptr.h"
-
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
+
+#include "gobjectptr.h"
 
 namespace {
 
@@ -212,25 +213,40 @@ std::string CharsetOfContentType(std::string_view ContentType) {
   return {};
 }
 
-std::string LocaleText(const std::string& Text) {
-  const char* Charset = nullptr;
-  if (g_get_charset(&Charset)) return Text;
-  gsize Written = 0;
-  const TGCharPtr Converted(g_convert_with_fallback(Text.data(), static_cast<gssize>(Text.size()),
-                                                    Charset, "UTF-8", nullptr, nullptr, &Written,
-                                                    nullptr));
-  if (Converted) return std::string(Converted.get(), Written);
-  // A character set iconv does not know: plain ASCII is safe in any of them.
-  std::string Ascii;
+std::string TextInCharset(const std::string& Text, const char* Charset) {
+  const GIConv Converter = g_iconv_open(Charset, "UTF-8");
+  const bool Known = Converter != reinterpret_cast<GIConv>(-1);
+  std::string Out;
+  // One character at a time: what the charset cannot hold, and what it holds as a byte
+  // that 8-bit terminals take for a C1 control (0x9B starts a control sequence), becomes
+  // an escape.
   for (const char* P = Text.c_str(); *P; P = g_utf8_next_char(P)) {
     const gunichar Char = g_utf8_get_char(P);
     if (Char < 0x80) {
-      Ascii += static_cast<char>(Char);
+      Out += static_cast<char>(Char);
+      continue;
+    }
+    gsize Written = 0;
+    const TGCharPtr Converted(Known ? g_convert_with_iconv(P, g_utf8_skip[static_cast<guchar>(*P)],
+                                                           Converter, nullptr, &Written, nullptr)
+                                    : nullptr);
+    const auto IsC1 = [](char Byte) {
+      return static_cast<guchar>(Byte) >= 0x80 && static_cast<guchar>(Byte) <= 0x9F;
+    };
+    if (Converted && std::none_of(Converted.get(), Converted.get() + Written, IsC1)) {
+      Out.append(Converted.get(), Written);
     } else {
       char Escape[16];
       std::snprintf(Escape, sizeof Escape, Char < 0x10000 ? "\\u%04X" : "\\U%08X", Char);
-      Ascii += Escape;
+      Out += Escape;
     }
   }
-  return Ascii;
+  if (Known) g_iconv_close(Converter);
+  return Out;
+}
+
+std::string LocaleText(const std::string& Text) {
+  const char* Charset = nullptr;
+  if (g_get_charset(&Charset)) return Text;
+  return TextInCharset(Text, Charset);
 }

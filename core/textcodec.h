@@ -18,7 +18,10 @@ std::string DecodeText(std::string_view Bytes, const std::string& Charset = {});
 // named exactly "charset", in any case, among those separated by ";" outside quotes.
 std::string CharsetOfContentType(std::string_view ContentType);
 
-// UTF-8 Text in the encoding of the locale's character set, for a terminal or a log: a
-// byte of UTF-8 a terminal in another encoding reads as something else (0x9B is a control
-// sequence to some). What that encoding cannot hold is written as \uXXXX.
+// Valid UTF-8 Text in Charset, for a terminal or a log: what Charset cannot hold, and what
+// it holds as a byte from 0x80 to 0x9F, which 8-bit terminals take for a C1 control (0x9B
+// starts a control sequence), is written as \uXXXX. ASCII alone for a charset that iconv
+// does not know.
+std::string TextInCharset(const std::string& Text, const char* Charset);
+// TextInCharset in the locale's character set; UTF-8 Text as it is in a UTF-8 locale.
 std::string LocaleText(const std::string& Text);

@@ -1,13 +1,22 @@
 #include "designfont.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gtkptr.h"
 #include "layoutscale.h"
 
 namespace {
 
-void SetSize(PangoFontDescription* Font, gint Size, bool Absolute) {
+// A theme may name any size, and Pango takes up to a million points, but FreeType fails
+// to measure far less (about 50,000 points at 96 dpi), and a text it cannot measure
+// would seem to fit. The window's texts are fitted to a few dozen points at any scale:
+// measuring from 1,000 points down changes nothing but the time it takes.
+constexpr std::int64_t MaxFontSize = std::int64_t{1'000} * PANGO_SCALE;
+
+// Sets a size in tenths of a point (or of a pixel); at most MaxFontSize, which fits a gint.
+void SetSize(PangoFontDescription* Font, std::int64_t Tenths, bool Absolute) {
+  const auto Size = static_cast<gint>(Tenths * PANGO_SCALE / 10);
   if (Absolute) {
     pango_font_description_set_absolute_size(Font, Size);
   } else {
@@ -73,21 +82,24 @@ void TDesignFont::Apply(GtkWidget* Window, double Scale) const {
   }
   const PangoFontDescription* Desktop = gtk_widget_get_style(Window)->font_desc;
   const TFontPtr Font(pango_font_description_copy(Desktop));
+  const bool Absolute = pango_font_description_get_size_is_absolute(Desktop);
+  const std::int64_t DesktopSize =
+      std::min<std::int64_t>(pango_font_description_get_size(Desktop), MaxFontSize);
+  if (DesktopSize == MaxFontSize) SetSize(Font.get(), MaxFontSize * 10 / PANGO_SCALE, Absolute);
   const double AtDesktop = Overflow(Window, Texts, Font.get());
   if (AtDesktop > 1) {
     // Sizes in tenths of a point (or of a pixel, for a font given in pixels), below the
     // desktop's: finer steps look no different and cost more fonts to load.
-    const bool Absolute = pango_font_description_get_size_is_absolute(Desktop);
-    const gint DesktopSize = pango_font_description_get_size(Desktop);
-    const gint Limit = std::max(1, (DesktopSize * 10 - 1) / PANGO_SCALE);
-    const auto Fits = [&](gint Tenths) {
-      SetSize(Font.get(), Tenths * PANGO_SCALE / 10, Absolute);
+    const std::int64_t Limit = std::max<std::int64_t>(1, (DesktopSize * 10 - 1) / PANGO_SCALE);
+    const auto Fits = [&](std::int64_t Tenths) {
+      SetSize(Font.get(), Tenths, Absolute);
       return Overflow(Window, Texts, Font.get()) <= 1;
     };
     // Widths grow about in proportion to the size, but hinting makes them step: the
     // proportional guess is corrected by measuring the sizes next to it.
-    gint Tenths =
-        std::clamp(static_cast<gint>(DesktopSize * 10 / PANGO_SCALE / AtDesktop), 1, Limit);
+    std::int64_t Tenths =
+        std::clamp(static_cast<std::int64_t>(double(DesktopSize) * 10 / PANGO_SCALE / AtDesktop),
+                   std::int64_t{1}, Limit);
     if (Fits(Tenths)) {
       while (Tenths < Limit && Fits(Tenths + 1))
         ++Tenths;
@@ -95,7 +107,7 @@ void TDesignFont::Apply(GtkWidget* Window, double Scale) const {
       while (Tenths > 1 && !Fits(--Tenths)) {
       }
     }
-    SetSize(Font.get(), Tenths * PANGO_SCALE / 10, Absolute);
+    SetSize(Font.get(), Tenths, Absolute);
   }
   SetFontOnAll(Window, Font.get());
 }

@@ -471,6 +471,36 @@ TEST_F(EndToEnd, WithoutADisplayOnlyWhatMustBeShownFails) {
   }
 }
 
+// As some launchers start programs: with standard streams closed. The connection to the
+// server must not take their numbers, or the libraries' warnings (a missing GTK module's
+// here) would be written into it; and a report that cannot be written is a failure.
+TEST_F(EndToEnd, ClosedStandardStreamsNeverCarryTheConnection) {
+  std::atomic<int> Requests = 0;
+  BeforeReply = [&](const std::string&) { ++Requests; };
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto Program =
+      Start({"--gtk-module=no-such-module"}, {}, {"sh", "-c", "exec \"$@\" <&- >&- 2>&-", "sh"});
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u);
+  for (const char* Stream : {"0", "1", "2"}) {
+    const std::string Link = "/proc/" + std::to_string(Program->Pid()) + "/fd/" + Stream;
+    EXPECT_EQ(std::filesystem::read_symlink(Link), "/dev/null") << Link;
+  }
+  EXPECT_EQ(Requests, 2) << "HEAD and GET, and nothing after them";
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+
+  for (const char* Output : {">&-", ">/dev/full"}) {
+    const auto Check =
+        Start({"--check"}, {"DISPLAY"}, {"sh", "-c", std::string("exec \"$@\" ") + Output, "sh"});
+    EXPECT_EQ(Check->Wait(), 1) << Output;
+    EXPECT_NE(Check->Errors().find("jorvUpdate: cannot write to standard output: "),
+              std::string::npos)
+        << Output << ": " << Check->Errors();
+  }
+}
+
 // As from a terminal left in a folder that was deleted since: a relative --config has
 // nothing to be relative to, which the report says.
 TEST_F(EndToEnd, AGoneWorkingFolderIsReportedNotAnAbort) {

@@ -76,6 +76,25 @@ TEST(DecodeText, ReadsTheCharsetParameter) {
     EXPECT_EQ(CharsetOfContentType(Case.ContentType), Case.Charset) << Case.ContentType;
 }
 
+// For a terminal in a legacy encoding: nothing it could take for a control sequence.
+TEST(TextInCharset, EscapesWhatTheCharsetCannotHoldOrHoldsAsAC1Byte) {
+  const struct {
+    const char* Charset;
+    const char* Text;
+    const char* Written;
+  } Cases[] = {
+      {"ISO-8859-1", "caff\u00E8 \u20AC", "caff\xE8 \\u20AC"},
+      {"CP1251", "\u0416\u0438\u0432", "\xC6\xE8\xE2"},
+      // U+203A is 0x9B in CP1251, U+2321 in KOI8-R: a control sequence introducer to xterm.
+      {"CP1251", "x\u203A31m", "x\\u203A31m"},
+      {"KOI8-R", "\u2321[2J", "\\u2321[2J"},
+      {"CP1251", "\U0001F600", "\\U0001F600"},
+      {"no-such-charset", "a\u00E8b", "a\\u00E8b"},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(TextInCharset(Case.Text, Case.Charset), Case.Written) << Case.Charset;
+}
+
 TEST(TextLimit, CutsLongTextsAndFlattensForeignLines) {
   const std::string Accents = "a" + [] {
     std::string Marks;

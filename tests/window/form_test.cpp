@@ -285,7 +285,7 @@ TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopFont,
                          ::testing::Values(TScreen{10, 96}, TScreen{12, 96}, TScreen{10, 144},
-                                           TScreen{10, 192}),
+                                           TScreen{10, 192}, TScreen{250000, 96}),
                          [](const auto& Info) {
                            return "Sans" + std::to_string(Info.param.FontSize) + "At" +
                                   std::to_string(Info.param.Dpi) + "Dpi";

@@ -1,0 +1,9 @@
+#pragma once
+
+// Opens /dev/null onto each of descriptors 0, 1 and 2 that is closed, as some launchers
+// start programs: the next file or socket opened would take that number, and whatever is
+// written to standard output or error (the libraries' warnings among it) would go into
+// it. As in GNU tools, standard input is opened for writing and the outputs for reading,
+// so that using a stream that was closed still fails. Call it before anything opens a
+// file or socket; false when /dev/null could not be opened.
+bool OpenClosedStandardStreams();
