@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <zlib.h>
 #include <zstd.h>
+#include <zstd_errors.h>
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +13,12 @@
 namespace {
 
 const char* const Damaged = "the reply's compressed body is incomplete or damaged";
+
+// A valid stream that would need more memory than a reply of 1 MiB deserves.
+std::string WindowTooLarge(std::size_t MiB) {
+  return "the reply's compressed body uses a compression window larger than " +
+         std::to_string(MiB) + " MiB";
+}
 
 // Appends what a decoder wrote to Out, refusing more than MaxSize in all.
 class TOutput {
@@ -96,6 +103,11 @@ std::string FromBrotli(std::string_view In, std::size_t MaxSize) {
         BrotliDecoderDecompressStream(State.get(), &Left, &Next, &Room, &Chunk, nullptr);
     Output->Keep(TOutput::ChunkSize - Room);
     if (Result == BROTLI_DECODER_RESULT_SUCCESS && Left == 0) return Out;
+    // Only a decoder asked for them reads streams beyond the format's 16 MiB window.
+    if (Result == BROTLI_DECODER_RESULT_ERROR &&
+        BrotliDecoderGetErrorCode(State.get()) == BROTLI_DECODER_ERROR_FORMAT_WINDOW_BITS) {
+      throw TContentError(WindowTooLarge(16));
+    }
     if (Result != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) throw TContentError(Damaged);
   }
 }
@@ -109,12 +121,20 @@ std::string FromZstd(std::string_view In, std::size_t MaxSize) {
   auto Output = std::make_unique<TOutput>(Out, MaxSize);
   const std::unique_ptr<ZSTD_DCtx, TZstdFree> Context(ZSTD_createDCtx());
   if (!Context) throw TContentError("not enough memory");
+  // RFC 9659: a "zstd" content coding keeps its window within 8 MiB, and the decoder
+  // allocates what a frame declares.
+  constexpr int WindowLogMax = 23;
+  ZSTD_DCtx_setParameter(Context.get(), ZSTD_d_windowLogMax, WindowLogMax);
   ZSTD_inBuffer Input{In.data(), In.size(), 0};
   for (;;) {
     ZSTD_outBuffer Chunk{Output->Chunk(), TOutput::ChunkSize, 0};
     // 0 once a frame is whole; frames may follow one another.
     const std::size_t Unfinished = ZSTD_decompressStream(Context.get(), &Chunk, &Input);
-    if (ZSTD_isError(Unfinished)) throw TContentError(Damaged);
+    if (ZSTD_isError(Unfinished)) {
+      if (ZSTD_getErrorCode(Unfinished) == ZSTD_error_frameParameter_windowTooLarge)
+        throw TContentError(WindowTooLarge(std::size_t{1} << (WindowLogMax - 20)));
+      throw TContentError(Damaged);
+    }
     Output->Keep(Chunk.pos);
     if (Input.pos == Input.size) {
       if (Unfinished == 0) return Out;

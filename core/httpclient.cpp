@@ -22,6 +22,22 @@ std::string Seconds(long Milliseconds) {
   return Text;
 }
 
+// Codings, of a Transfer-Encoding value added to Before, other than "chunked", joined by
+// ", ".
+std::string OtherTransferCodings(std::string_view Value, std::string Before) {
+  while (!Value.empty()) {
+    const std::size_t Comma = std::min(Value.find(','), Value.size());
+    const std::string_view Coding = TrimBlanks(Value.substr(0, Comma));
+    const bool Chunked =
+        Coding.size() == 7 && g_ascii_strncasecmp(Coding.data(), "chunked", 7) == 0;
+    if (!Coding.empty() && !Chunked) {
+      Before += (Before.empty() ? "" : ", ") + std::string(Coding);
+    }
+    Value.remove_prefix(std::min(Comma + 1, Value.size()));
+  }
+  return Before;
+}
+
 }  // namespace
 
 // On the text, so that even an address that does not parse keeps its password hidden.
@@ -125,8 +141,16 @@ std::string THttpClient::Get(const std::string& Url) {
   SetAddress(Url);
   SetOption(CURLOPT_HTTPGET, 1L);
   Perform("GET", Url);
+  // libcurl undoes "chunked" alone and hands any other transfer coding on as the body.
+  if (!FTransferCodings.empty()) {
+    throw std::runtime_error("GET " + ShownAddress(Url) +
+                             " failed: the reply uses the transfer coding \"" +
+                             OneLine(FTransferCodings, 100) + "\", which is not understood");
+  }
   try {
-    if (!FContentEncoding.empty()) FBody = DecodeContent(FBody, FContentEncoding, MaxReplySize);
+    // An empty body is empty whatever coding it names: there is nothing to undo.
+    if (!FContentEncoding.empty() && !FBody.empty())
+      FBody = DecodeContent(FBody, FContentEncoding, MaxReplySize);
   } catch (const TContentError& Error) {
     throw std::runtime_error("GET " + ShownAddress(Url) + " failed: " + Error.what());
   }
@@ -137,6 +161,9 @@ std::string THttpClient::Get(const std::string& Url) {
 
 void THttpClient::Perform(const char* Method, const std::string& Url) {
   FStatusLine.clear();
+  FContentEncoding.clear();
+  FTransferCodings.clear();
+  FHeaderDone = false;
   FBody.clear();
   FTooLarge = false;
   FOutOfMemory = false;
@@ -173,7 +200,14 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
     long Sent = 0;
     curl_easy_getinfo(FHandle.get(), CURLINFO_REQUEST_SIZE, &Sent);
     if (Sent == 0 && ConnectTimeoutMs > 0 && (TimeoutMs == 0 || ConnectTimeoutMs < TimeoutMs)) {
-      throw std::runtime_error(Request + " failed: could not connect within " +
+      // The limit to connect covers the TLS handshake too: a server that took the
+      // connection and never answered the handshake is another fault than no server.
+      // libcurl records the local port once the TCP connection is made.
+      long LocalPort = 0;
+      curl_easy_getinfo(FHandle.get(), CURLINFO_LOCAL_PORT, &LocalPort);
+      throw std::runtime_error(Request + " failed: " +
+                               (LocalPort > 0 ? "the TLS handshake did not finish within "
+                                              : "could not connect within ") +
                                Seconds(ConnectTimeoutMs));
     }
     if (LimitedByTotal) throw std::runtime_error(OutOfTime);
@@ -181,6 +215,17 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
   // libcurl's buffer for one header line stops at 100 KiB and reports it as this.
   if (Code == CURLE_OUT_OF_MEMORY) {
     throw std::runtime_error(Request + " failed: a header line of the reply is over 100 KiB");
+  }
+  // The server wrote the reason phrase, and anyone on a plain-http path could have.
+  const auto StatusText = [&] {
+    return !FStatusLine.empty() ? OneLine(DecodeText(FStatusLine), 200)
+                                : "HTTP status " + std::to_string(FResponseCode);
+  };
+  // A 101 Switching Protocols nobody asked for, or another interim status, as the last
+  // reply: libcurl then finds the body missing.
+  if (FResponseCode >= 100 && FResponseCode < 200) {
+    throw std::runtime_error(Request + " failed: the server sent only an interim reply (" +
+                             StatusText() + "), never a final one");
   }
   if (Code != CURLE_OK) {
     std::string Reason = FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(Code);
@@ -190,9 +235,7 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
     throw std::runtime_error(Request + " failed: " + Reason);
   }
   if (FResponseCode < 200 || FResponseCode > 299) {
-    // The server wrote the reason phrase, and anyone on a plain-http path could have.
-    std::string Status = !FStatusLine.empty() ? OneLine(DecodeText(FStatusLine), 200)
-                                              : "HTTP status " + std::to_string(FResponseCode);
+    std::string Status = StatusText();
     if (FResponseCode == 405 && std::string_view(Method) == "HEAD")
       Status += "; the server must answer HEAD as well as GET";
     std::string Where = Request + ": " + Status;
@@ -224,20 +267,38 @@ std::size_t THttpClient::ReadHeader(char* Data, std::size_t Size, std::size_t Co
   std::string_view Line(Data, Bytes);
   while (!Line.empty() && (Line.back() == '\r' || Line.back() == '\n'))
     Line.remove_suffix(1);
+  const auto Named = [&](std::string_view Name) {
+    return Line.size() >= Name.size() &&
+           g_ascii_strncasecmp(Line.data(), Name.data(), Name.size()) == 0;
+  };
   constexpr std::string_view Encoding = "content-encoding:";
+  constexpr std::string_view Transfer = "transfer-encoding:";
   if (Line.substr(0, 5) == "HTTP/") {
     // A new reply begins (after an interim one): its headers replace those before.
     if (!Client.Keep([&] {
           Client.FStatusLine = Line;
           Client.FContentEncoding.clear();
+          Client.FTransferCodings.clear();
+          Client.FHeaderDone = false;
         })) {
       return 0;
     }
-  } else if (Line.size() >= Encoding.size() &&
-             g_ascii_strncasecmp(Line.data(), Encoding.data(), Encoding.size()) == 0) {
+  } else if (Line.empty()) {
+    // What follows a chunked body are trailers, which may not change how it is read.
+    Client.FHeaderDone = true;
+  } else if (Client.FHeaderDone) {
+    return Bytes;
+  } else if (Named(Encoding)) {
     // Several such headers list their codings in order, as one joined by commas does.
     if (!Client.Keep(
             [&] { Client.FContentEncoding.append(",").append(Line.substr(Encoding.size())); })) {
+      return 0;
+    }
+  } else if (Named(Transfer)) {
+    if (!Client.Keep([&] {
+          Client.FTransferCodings =
+              OtherTransferCodings(Line.substr(Transfer.size()), Client.FTransferCodings);
+        })) {
       return 0;
     }
   }

@@ -92,6 +92,10 @@ class THttpClient {
   char FErrorBuffer[CURL_ERROR_SIZE] = {};
   std::string FStatusLine;
   std::string FContentEncoding;
+  // Those of the reply's transfer codings that libcurl does not undo.
+  std::string FTransferCodings;
+  // The reply's header section has ended: later lines are trailers.
+  bool FHeaderDone = false;
   std::string FBody;
   bool FTooLarge = false;
   bool FOutOfMemory = false;

@@ -124,3 +124,21 @@ TLinkTarget LinkTargetFrom(const std::string& Base, const std::string& Text) {
   }
   return LinkTarget(Address.get());
 }
+
+std::string ShortenedAddress(const std::string& Address,
+                             const std::function<bool(const std::string&)>& Fits) {
+  if (Fits(Address)) return Address;
+  const std::size_t Slashes = Address.find("//");
+  const std::size_t HostStart = Slashes == std::string::npos ? 0 : Slashes + 2;
+  const std::size_t HostEnd = std::min(Address.find_first_of("/?#\\", HostStart), Address.size());
+  const std::string Scheme = Address.substr(0, HostStart);
+  const std::string Host = Address.substr(HostStart, HostEnd - HostStart);
+  const std::string Rest = HostEnd < Address.size() ? "/\u2026" : "";
+  std::string Shortened = Scheme + Host + Rest;
+  if (Fits(Shortened)) return Shortened;
+  for (std::size_t Dot = Host.find('.'); Dot != std::string::npos; Dot = Host.find('.', Dot + 1)) {
+    Shortened = Scheme + "\u2026" + Host.substr(Dot + 1) + Rest;
+    if (Fits(Shortened)) break;
+  }
+  return Shortened;
+}

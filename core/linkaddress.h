@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // What a link opens: an http or https address, or nothing and why.
@@ -28,3 +29,11 @@ bool IsRelativeAddress(const std::string& Text);
 // user name and password, as RFC 3986 resolves references ("//host/x" takes Base's
 // scheme). One with a backslash opens nothing: browsers read it unlike the RFC.
 TLinkTarget LinkTargetFrom(const std::string& Base, const std::string& Text);
+
+// The longest shortened form of the shown Address that Fits, as browsers shorten one in
+// their address bars, so that the end of the host, which says where a link leads, stays in
+// view: the whole address; the path, query and fragment as "/…"; then the host from its
+// left ("https://…download.evil.example/…"), a label at a time. The shortest form when
+// none fits.
+std::string ShortenedAddress(const std::string& Address,
+                             const std::function<bool(const std::string&)>& Fits);

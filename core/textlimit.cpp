@@ -75,6 +75,83 @@ std::string OneLine(std::string_view Text, std::size_t MaxChars) {
   return Out;
 }
 
+std::string SpokenText(std::string_view Text, std::size_t MaxChars) {
+  std::string Out;
+  std::size_t Chars = 0;
+  ForEachChar(Text, [&](char32_t Char, std::string_view Bytes) {
+    // Words on two lines are still two words when read out.
+    const bool Break = Char == '\n' || Char == '\r' || Char == '\t';
+    if (IsControlChar(Char) && !Break) return true;
+    if (Break && (Out.empty() || Out.back() == ' ')) return true;
+    if (Chars == MaxChars) {
+      Out += Ellipsis;
+      return false;
+    }
+    ++Chars;
+    Out += Break ? std::string_view(" ") : Bytes;
+    return true;
+  });
+  return Out;
+}
+
+namespace {
+
+bool IsDirectionMark(char32_t Char) {
+  return Char == 0x200E || Char == 0x200F || Char == 0x061C || (Char >= 0x202A && Char <= 0x202E) ||
+         (Char >= 0x2066 && Char <= 0x2069);
+}
+
+bool IsRightToLeft(char32_t Char) {
+  switch (g_unichar_get_script(Char)) {
+    case G_UNICODE_SCRIPT_ARABIC:
+    case G_UNICODE_SCRIPT_HEBREW:
+    case G_UNICODE_SCRIPT_SYRIAC:
+    case G_UNICODE_SCRIPT_THAANA:
+    case G_UNICODE_SCRIPT_NKO:
+    case G_UNICODE_SCRIPT_SAMARITAN:
+    case G_UNICODE_SCRIPT_MANDAIC:
+    case G_UNICODE_SCRIPT_ADLAM:
+    case G_UNICODE_SCRIPT_HANIFI_ROHINGYA:
+    case G_UNICODE_SCRIPT_MENDE_KIKAKUI:
+    case G_UNICODE_SCRIPT_IMPERIAL_ARAMAIC:
+    case G_UNICODE_SCRIPT_PHOENICIAN:
+    case G_UNICODE_SCRIPT_KHAROSHTHI:
+    case G_UNICODE_SCRIPT_OLD_SOUTH_ARABIAN:
+    case G_UNICODE_SCRIPT_AVESTAN:
+    case G_UNICODE_SCRIPT_INSCRIPTIONAL_PARTHIAN:
+    case G_UNICODE_SCRIPT_INSCRIPTIONAL_PAHLAVI:
+    case G_UNICODE_SCRIPT_OLD_TURKIC:
+    case G_UNICODE_SCRIPT_CYPRIOT:
+    case G_UNICODE_SCRIPT_LYDIAN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string IsolatedText(std::string_view Text) {
+  bool Turns = false;
+  ForEachChar(Text, [&](char32_t Char, std::string_view) {
+    Turns = IsDirectionMark(Char) || IsRightToLeft(Char);
+    return !Turns;
+  });
+  if (!Turns) return std::string(Text);
+  std::string Out = "\u2068";
+  int Open = 0;
+  ForEachChar(Text, [&](char32_t Char, std::string_view Bytes) {
+    if (Char >= 0x2066 && Char <= 0x2068) ++Open;
+    if (Char == 0x2069 && Open-- == 0) {
+      Open = 0;
+      return true;
+    }
+    Out += Bytes;
+    return true;
+  });
+  return Out + "\u2069";
+}
+
 std::string DisplayFileName(const std::string& Path) {
   return TGCharPtr(g_filename_display_name(Path.c_str())).get();
 }

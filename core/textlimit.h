@@ -18,6 +18,18 @@ std::string Shortened(std::string_view Text, std::size_t MaxLines, std::size_t M
 // with "…". Valid UTF-8 whatever the bytes given, as Shortened.
 std::string OneLine(std::string_view Text, std::size_t MaxChars);
 
+// Text for a screen reader, as one line: line breaks and tabs become a space, other
+// control characters are removed, direction marks are kept, and the rest is cut after
+// MaxChars characters and then marked with "…". Valid UTF-8 whatever the bytes given, as
+// Shortened.
+std::string SpokenText(std::string_view Text, std::size_t MaxChars);
+
+// Valid UTF-8 Text as a part of a longer line: wrapped in U+2068 … U+2069, so that it
+// cannot turn what follows around, when it holds a character of a right-to-left script or
+// an explicit direction mark; a U+2069 of its own that would close more than it opened is
+// dropped. Other text as it is.
+std::string IsolatedText(std::string_view Text);
+
 // Text without the blanks (space, tab, CR, LF) around it.
 std::string_view TrimBlanks(std::string_view Text);
 

@@ -65,7 +65,7 @@ double TDesignFont::Overflow(GtkWidget* Window, const std::vector<TText>& Texts,
   return Most;
 }
 
-void TDesignFont::Apply(GtkWidget* Window, double Scale) const {
+TFontPtr TDesignFont::Apply(GtkWidget* Window, double Scale) const {
   gtk_widget_ensure_style(Window);
   std::vector<TText> Texts;
   for (const TControl& Each : FControls) {
@@ -81,7 +81,7 @@ void TDesignFont::Apply(GtkWidget* Window, double Scale) const {
     }
   }
   const PangoFontDescription* Desktop = gtk_widget_get_style(Window)->font_desc;
-  const TFontPtr Font(pango_font_description_copy(Desktop));
+  TFontPtr Font(pango_font_description_copy(Desktop));
   const bool Absolute = pango_font_description_get_size_is_absolute(Desktop);
   const std::int64_t DesktopSize =
       std::min<std::int64_t>(pango_font_description_get_size(Desktop), MaxFontSize);
@@ -110,4 +110,5 @@ void TDesignFont::Apply(GtkWidget* Window, double Scale) const {
     SetSize(Font.get(), Tenths, Absolute);
   }
   SetFontOnAll(Window, Font.get());
+  return Font;
 }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "gtkptr.h"
+
 class TDesignFont {
  public:
   // A label whose text, or a button whose caption, must fit Width pixels of the design
@@ -16,9 +18,9 @@ class TDesignFont {
   void Add(GtkWidget* Control, int Width);
 
   // Chooses the size for a design scaled by Scale and gives that font to the window and
-  // every control in it. This is where fonts are first loaded, so it is left until the
-  // window is shown.
-  void Apply(GtkWidget* Window, double Scale) const;
+  // every control in it, and returns it. This is where fonts are first loaded, so it is
+  // left until the window is shown.
+  TFontPtr Apply(GtkWidget* Window, double Scale) const;
 
  private:
   struct TText {

@@ -9,6 +9,7 @@
 
 #include "groupbox.h"
 #include "layoutscale.h"
+#include "linkaddress.h"
 #include "linkbox.h"
 #include "outptr.h"
 #include "textcolour.h"
@@ -165,7 +166,8 @@ void TForm::Show() {
     gtk_widget_ensure_style(Window);
     const double Scale = LayoutScale(gdk_screen_get_resolution(gtk_widget_get_screen(Window)));
     ScaleLayout(Scale);
-    FDesignFont.Apply(Window, Scale);
+    const TFontPtr Font = FDesignFont.Apply(Window, Scale);
+    FitAddresses(Scale, Font.get());
     KeepColoursReadable();
     FLaidOut = true;
   }
@@ -256,6 +258,32 @@ GtkWidget* TForm::Control(const char* Name) const {
 void TForm::SetText(GtkWidget* Label, const std::string& Text) {
   // Laying a text out takes time with its length, and the window shows only a little.
   gtk_label_set_text(GTK_LABEL(Label), Shortened(Text, MaxLabelLines, MaxLabelChars).c_str());
+}
+
+void TForm::SetAddressText(const char* Name, const std::string& Prefix, const std::string& Address,
+                           int RightEdge) {
+  GtkWidget* Label = Control(Name);
+  SetText(Label, Prefix + Address);
+  FAddresses.push_back({Label, Prefix, Address, DesignLeft(Name), RightEdge});
+  GtkWidget* Link = gtk_widget_get_parent(Label);
+  atk_object_set_name(gtk_widget_get_accessible(Link),
+                      SpokenText(Prefix + Address, MaxLabelChars).c_str());
+}
+
+void TForm::FitAddresses(double Scale, const PangoFontDescription* Font) const {
+  for (const TAddressText& Each : FAddresses) {
+    const int Room = ScaledEdge(Each.Right, Scale) - ScaledEdge(Each.Left, Scale);
+    const auto Fits = [&](const std::string& Address) {
+      const TGObjectPtr<PangoLayout> Layout(gtk_widget_create_pango_layout(
+          Each.Label, Shortened(Each.Prefix + Address, MaxLabelLines, MaxLabelChars).c_str()));
+      pango_layout_set_font_description(Layout.get(), Font);
+      pango_layout_set_attributes(Layout.get(), gtk_label_get_attributes(GTK_LABEL(Each.Label)));
+      int Width = 0;
+      pango_layout_get_pixel_size(Layout.get(), &Width, nullptr);
+      return Width <= Room;
+    };
+    SetText(Each.Label, Each.Prefix + ShortenedAddress(Each.Address, Fits));
+  }
 }
 
 std::string TForm::Text(GtkWidget* Label) {

@@ -68,6 +68,12 @@ class TForm {
 
   // Plain text, never markup, cut to what a label could ever show (see Shortened).
   static void SetText(GtkWidget* Label, const std::string& Text);
+  // Prefix and then Address in the label Name, whose text has the design's width up to
+  // RightEdge (pixels of the design, in the label's parent). Once the window is laid out,
+  // an address that does not fit there is shortened so that its host's end stays in view
+  // (see ShortenedAddress); the link's accessible name keeps all of it.
+  void SetAddressText(const char* Name, const std::string& Prefix, const std::string& Address,
+                      int RightEdge);
 
   // Shows a picture scaled to fit the picture control's box, keeping its proportions; it
   // is scaled again from the same picture when the box grows with the layout.
@@ -86,6 +92,18 @@ class TForm {
   void KeepColoursReadable();
   // The left edge of a control, or of the link around it, in the design.
   int DesignLeft(const char* Name) const;
+  // Shortens the addresses SetAddressText gave that do not fit, in the Font and at the
+  // Scale the window is laid out in.
+  void FitAddresses(double Scale, const PangoFontDescription* Font) const;
+
+  struct TAddressText {
+    GtkWidget* Label;
+    std::string Prefix;
+    std::string Address;
+    int Left;   // in the design
+    int Right;  // in the design
+  };
+  std::vector<TAddressText> FAddresses;
 
   TGObjectPtr<GtkBuilder> FBuilder;
   TToplevelPtr FWindow;

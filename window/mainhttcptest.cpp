@@ -7,10 +7,16 @@
 #include "getvers.h"
 #include "linkaddress.h"
 #include "tagtext.h"
+#include "textlimit.h"
 
 TMainForm* MainForm = nullptr;
 
 namespace {
+
+// How far the address labels' texts reach in the design: the window's width less a
+// margin, and the group box's client area (its 349 pixels less the 2-pixel edges).
+constexpr int WindowRight = 374 - 6;
+constexpr int GroupBoxClientRight = 349 - 2 * 2;
 
 template <void (TMainForm::*Method)()>
 void OnClick(GtkWidget*, gpointer Form) noexcept {
@@ -66,11 +72,11 @@ void TMainForm::FormCreate() {
   SetText(Lappdesc, FCheck->AppDesc);
   SetText(Lappvers, "Versione in uso: " + FCheck->LocalAppVers);
   SetText(Label7, FCheck->CompanyName);
-  SetText(Label8, FCheck->CompanyWebsite);
-  // Isolated, so that a right-to-left override in the name cannot turn the rest around.
-  SetCaption("\u2068" + Text(Lappname) + "\u2069 - jorvUpdate");
+  SetAddressText("Label8", "", FCheck->CompanyWebsite, WindowRight);
+  // As designed; a name that could turn the rest around is isolated from it.
+  SetCaption(IsolatedText(Text(Lappname)) + " - jorvUpdate");
   SetText(Lappversavail, "Nuova versione: " + FCheck->RemoteAppVers);
-  SetText(Lappwebpage, "Visita " + FCheck->WebPageText());
+  SetAddressText("Lappwebpage", "Visita ", FCheck->WebPageText(), GroupBoxClientRight);
   std::string OwnPath;
   SetText(ljorvupdate, "jorvUpdate (" + GetVersion(OwnPath) + ")");
   TellAssistiveTools();
@@ -97,15 +103,18 @@ std::string TMainForm::GetValueFromTag(const std::string& TagName, const std::st
 
 void TMainForm::TellAssistiveTools() {
   // A window that appears by itself to tell something is an alert; its name is the
-  // caption, without the isolation marks that only matter to drawing it, and the first
-  // focus, which rests on Panel1, names what the news is about.
+  // caption, and the first focus, which rests on Panel1, names what the news is about.
+  // Each is one line, the texts from the configuration and the reply isolated.
+  const auto Spoken = [this](GtkWidget* Label) {
+    return IsolatedText(SpokenText(Text(Label), MaxLabelChars));
+  };
   AtkObject* Alert = gtk_widget_get_accessible(GTK_WIDGET(Window()));
   atk_object_set_role(Alert, ATK_ROLE_ALERT);
-  atk_object_set_name(Alert, (Text(Lappname) + " - jorvUpdate").c_str());
+  atk_object_set_name(Alert, (Spoken(Lappname) + " - jorvUpdate").c_str());
   const std::string News =
-      Text(Control("GroupBox1Caption")) + ". " + Text(Lappversavail) + ". " + Text(Lappvers);
+      Text(Control("GroupBox1Caption")) + ". " + Spoken(Lappversavail) + ". " + Spoken(Lappvers);
   atk_object_set_description(Alert, News.c_str());
-  const std::string Subject = Text(Lappname) + ", " + Text(Lappversavail);
+  const std::string Subject = Spoken(Lappname) + ", " + Spoken(Lappversavail);
   atk_object_set_name(gtk_widget_get_accessible(Panel1), Subject.c_str());
 }
 

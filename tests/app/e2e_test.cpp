@@ -172,7 +172,7 @@ TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
 
-  EXPECT_EQ(X->Title(Client), "\u2068Inkwell Editor\u2069 - jorvUpdate");
+  EXPECT_EQ(X->Title(Client), "Inkwell Editor - jorvUpdate");
   const TXSession::TGeometry Geometry = X->Geometry(Client);
   EXPECT_EQ(Geometry.Width, 374);
   EXPECT_EQ(Geometry.Height, 299);
@@ -341,7 +341,7 @@ TEST_F(EndToEnd, AnUpgradeDuringTheCheckChangesNothing) {
     } else {
       const Window Client = X->WaitForWindow(Program->Pid());
       ASSERT_NE(Client, 0u) << Program->Errors();
-      EXPECT_EQ(X->Title(Client), "\u2068Inkwell Editor\u2069 - jorvUpdate") << "not the report";
+      EXPECT_EQ(X->Title(Client), "Inkwell Editor - jorvUpdate") << "not the report";
       X->Close(Client);
       EXPECT_EQ(Program->Wait(), 0);
     }
@@ -594,7 +594,7 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
        "1.0.0.10",
        "/hostile",
        100,
-       {"\nDownload page:     x[2JyFAKE: zexe.gpj caff\\u00e8!\n"},
+       {"\nDownload page:     x[2JyFAKE: zexe.gpj caff\\u00E8!\n"},
        "",
        {"LC_ALL=C"}},
       {{"--check"},

@@ -25,19 +25,39 @@ std::string Zlib(const std::string& Text, int WindowBits) {
   return Out;
 }
 
-std::string Brotli(const std::string& Text) {
-  std::string Out(BrotliEncoderMaxCompressedSize(Text.size()), '\0');
-  std::size_t Size = Out.size();
-  BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT,
-                        Text.size(), reinterpret_cast<const std::uint8_t*>(Text.data()), &Size,
-                        reinterpret_cast<std::uint8_t*>(Out.data()));
-  Out.resize(Size);
+// Text compressed with brotli; with a window of more than 2^24 bytes, as a stream only a
+// decoder that asks for large windows reads.
+std::string Brotli(const std::string& Text, int WindowBits = BROTLI_DEFAULT_WINDOW) {
+  BrotliEncoderState* State = BrotliEncoderCreateInstance(nullptr, nullptr, nullptr);
+  BrotliEncoderSetParameter(State, BROTLI_PARAM_LARGE_WINDOW, WindowBits > BROTLI_MAX_WINDOW_BITS);
+  BrotliEncoderSetParameter(State, BROTLI_PARAM_LGWIN, static_cast<std::uint32_t>(WindowBits));
+  std::string Out(BrotliEncoderMaxCompressedSize(Text.size()) + 16, '\0');
+  std::size_t InLeft = Text.size();
+  const auto* In = reinterpret_cast<const std::uint8_t*>(Text.data());
+  std::size_t OutLeft = Out.size();
+  auto* Next = reinterpret_cast<std::uint8_t*>(Out.data());
+  BrotliEncoderCompressStream(State, BROTLI_OPERATION_FINISH, &InLeft, &In, &OutLeft, &Next,
+                              nullptr);
+  Out.resize(Out.size() - OutLeft);
+  BrotliEncoderDestroyInstance(State);
   return Out;
 }
 
-std::string Zstd(const std::string& Text) {
-  std::string Out(ZSTD_compressBound(Text.size()), '\0');
-  Out.resize(ZSTD_compress(Out.data(), Out.size(), Text.data(), Text.size(), 3));
+// Text compressed with zstd, its frame declaring a window of 2^WindowLog bytes: the size
+// is not known when the frame begins, so the window is not shrunk to fit it.
+std::string Zstd(const std::string& Text, int WindowLog = 0) {
+  ZSTD_CCtx* Context = ZSTD_createCCtx();
+  ZSTD_CCtx_setParameter(Context, ZSTD_c_windowLog, WindowLog);
+  std::string Out(ZSTD_compressBound(Text.size()) + 64, '\0');
+  ZSTD_outBuffer Output{Out.data(), Out.size(), 0};
+  const std::size_t Half = Text.size() / 2;
+  ZSTD_inBuffer First{Text.data(), Half, 0};
+  ZSTD_compressStream2(Context, &Output, &First, ZSTD_e_continue);
+  ZSTD_inBuffer Rest{Text.data() + Half, Text.size() - Half, 0};
+  while (ZSTD_compressStream2(Context, &Output, &Rest, ZSTD_e_end) != 0) {
+  }
+  Out.resize(Output.pos);
+  ZSTD_freeCCtx(Context);
   return Out;
 }
 
@@ -77,6 +97,14 @@ TEST(ContentCoding, UndoesEachCodingAndRefusesDamage) {
       {"none", " identity ", Text, Text, ""},
       {"an unknown coding", "compress", Text, "", "compressed as \"compress\""},
       {"a bomb: 3 MiB from 3 KiB", "gzip", Bomb, "", "reply too large"},
+      {"br with bytes after it", "br", Brotli(Text) + "x", "", Damaged},
+      {"zstd with bytes after it", "zstd", Zstd(Text) + "x", "", Damaged},
+      {"br with a 16 MiB window", "br", Brotli(Text, 24), Text, ""},
+      {"br with a 32 MiB window", "br", Brotli(Text, 25), "",
+       "uses a compression window larger than 16 MiB"},
+      {"zstd with an 8 MiB window", "zstd", Zstd(Text, 23), Text, ""},
+      {"zstd with a 16 MiB window", "zstd", Zstd(Text, 24), "",
+       "uses a compression window larger than 8 MiB"},
   };
   for (const auto& Case : Cases) {
     try {

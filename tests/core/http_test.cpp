@@ -117,6 +117,13 @@ TEST(HttpClient, TransportFailuresNameTheAddress) {
       ErrorOf([&] { Client.Head("http://127.0.0.1:" + std::to_string(Full.Port()) + "/check"); });
   EXPECT_NE(Unanswered.find("failed: could not connect within 0.3 s"), std::string::npos)
       << Unanswered;
+  // A host that takes the connection and never answers the TLS handshake.
+  TSilentListener Mute;
+  const std::string Handshake =
+      ErrorOf([&] { Client.Head("https://127.0.0.1:" + std::to_string(Mute.Port()) + "/check"); });
+  EXPECT_NE(Handshake.find("failed: the TLS handshake did not finish within 0.3 s"),
+            std::string::npos)
+      << Handshake;
   EXPECT_EQ(WorkEnds, 0);
 
   // https spoken to a plain http port: the reason says what the maker most likely mixed up.
@@ -251,6 +258,19 @@ TEST(HttpClient, HostileRepliesGiveHonestResults) {
        "HTTP/1.1 404 Not Found \x1b[2J\x07\x7f\t" + std::string(300, 'z') +
            "\r\nContent-Length: 0\r\n\r\n",
        "", Shown + std::string(200 - Shown.size(), 'z') + "\xE2\x80\xA6"},
+      {"an empty body naming a coding, taken for damage",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 0\r\n\r\n", "", ""},
+      {"a coding in a trailer applied to the plain body before it",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTrailer: Content-Encoding\r\n\r\n"
+       "5\r\n<A/>\n\r\n0\r\nContent-Encoding: gzip\r\n\r\n",
+       "<A/>\n", ""},
+      {"gzip as a transfer coding, handed on compressed",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n30\r\n" + Gzip + "\r\n0\r\n\r\n",
+       "", "the reply uses the transfer coding \"gzip\", which is not understood"},
+      {"switching protocols as the last reply, called an empty reply",
+       "HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\nConnection: Upgrade\r\n\r\n", "",
+       "the server sent only an interim reply (HTTP/1.1 101 Switching Protocols), never a final "
+       "one"},
       {"a header line over libcurl's limit reported as out of memory",
        "HTTP/1.1 200 OK\r\nX-Big: " + std::string(150'000, 'a') + "\r\n\r\n", "",
        "a header line of the reply is over 100 KiB"},

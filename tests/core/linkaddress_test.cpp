@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "linkaddress.h"
@@ -78,6 +79,29 @@ TEST(BrowserAddress, ResolvesARelativeDownloadPageAgainstTheCheckAddress) {
     EXPECT_EQ(Target.Address, Case.Address) << Case.Text;
     EXPECT_NE(Target.Address.empty(), Target.Refusal.empty()) << Case.Text;
   }
+}
+
+// An address too long for its label keeps the end of its host in view.
+TEST(ShortenedAddress, KeepsTheHostsEndInView) {
+  const std::string Long = "https://www.inkwell-editor.example.download.evil.example/setup?x=1";
+  const struct {
+    std::size_t Room;  // characters that fit
+    const char* Shown;
+  } Cases[] = {
+      {100, "https://www.inkwell-editor.example.download.evil.example/setup?x=1"},
+      {60, "https://www.inkwell-editor.example.download.evil.example/\u2026"},
+      {40, "https://\u2026example.download.evil.example/\u2026"},
+      {33, "https://\u2026download.evil.example/\u2026"},
+      {10, "https://\u2026example/\u2026"},
+  };
+  for (const auto& Case : Cases) {
+    const auto Fits = [&](const std::string& Text) {
+      return std::size_t(g_utf8_strlen(Text.c_str(), -1)) <= Case.Room;
+    };
+    EXPECT_EQ(ShortenedAddress(Long, Fits), Case.Shown) << Case.Room;
+  }
+  const auto Short = [](const std::string& Text) { return Text.size() <= 25; };
+  EXPECT_EQ(ShortenedAddress("www.inkwell-editor.example", Short), "\u2026inkwell-editor.example");
 }
 
 }  // namespace

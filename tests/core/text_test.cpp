@@ -95,6 +95,32 @@ TEST(TextInCharset, EscapesWhatTheCharsetCannotHoldOrHoldsAsAC1Byte) {
     EXPECT_EQ(TextInCharset(Case.Text, Case.Charset), Case.Written) << Case.Charset;
 }
 
+// A name within a caption or an accessible name: isolated only where it could turn the
+// rest of the line around; read out as one line without control characters.
+TEST(TextLimit, IsolatesOnlyWhatCouldTurnTheLineAround) {
+  const struct {
+    const char* Text;
+    const char* Isolated;
+  } Cases[] = {
+      {"Inkwell Editor", "Inkwell Editor"},
+      {"Caff\u00E8 \u4E2D\u6587", "Caff\u00E8 \u4E2D\u6587"},
+      {"\u05E2\u05D5\u05E8\u05DA", "\u2068\u05E2\u05D5\u05E8\u05DA\u2069"},
+      {"\u0645\u062D\u0631\u0631 2", "\u2068\u0645\u062D\u0631\u0631 2\u2069"},
+      {"x\u202Eexe.gpj", "\u2068x\u202Eexe.gpj\u2069"},
+      {"a\u200Fb", "\u2068a\u200Fb\u2069"},
+      // A mark that would close the isolate early is dropped; one it opened is kept.
+      {"a\u2069\u202Eb", "\u2068a\u202Eb\u2069"},
+      {"\u2067a\u2069b", "\u2068\u2067a\u2069b\u2069"},
+      {"", ""},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(IsolatedText(Case.Text), Case.Isolated) << Case.Text;
+
+  EXPECT_EQ(SpokenText("Inkwell\nEditor\r\n\x1b[2J\a", 100), "Inkwell Editor [2J");
+  EXPECT_EQ(SpokenText("a\u202Eb", 100), "a\u202Eb") << "direction marks are kept";
+  EXPECT_EQ(SpokenText(std::string(2000, 'n'), 1000), std::string(1000, 'n') + "\u2026");
+}
+
 TEST(TextLimit, CutsLongTextsAndFlattensForeignLines) {
   const std::string Accents = "a" + [] {
     std::string Marks;

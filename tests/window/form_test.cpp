@@ -140,8 +140,7 @@ TEST_F(MainFormTest, ANewerVersionFillsAndShowsTheWindow) {
   }
   Form->FormCreate();
   EXPECT_TRUE(Form->Visible());
-  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(Window)),
-               "\u2068Inkwell\nEditor\u2069 - jorvUpdate");
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(Window)), "Inkwell\nEditor - jorvUpdate");
   EXPECT_EQ(Text("Lappname"), "Inkwell\nEditor");
   EXPECT_EQ(Text("Lappdesc"), "Long texts");
   EXPECT_EQ(Text("Lappvers"), "Versione in uso: 1.0.0.10");
@@ -179,6 +178,38 @@ TEST_F(MainFormTest, HostileValuesReachTheLabelsBounded) {
   EXPECT_EQ(WebPage.substr(WebPage.size() - 4), "a\xE2\x80\xA6");
   EXPECT_EQ(g_utf8_strlen(Text("Lappname").c_str(), -1), 1001);
   EXPECT_GT(Checked->MemoHTML.Text().size(), 200'000u) << "the reply itself is kept whole";
+}
+
+// An address too long for its label shows where it leads: the end of its host. Its link
+// still opens, and names to screen readers, the whole address.
+TEST_F(MainFormTest, ALongAddressKeepsItsHostsEndInView) {
+  const std::string WebPage = "https://www.inkwell-editor.example.download.evil.example/setup";
+  const std::string Website = "https://www.inkwell-editor.example.mirror.elsewhere.example/";
+  if (!IsStagedCopy()) {
+    Serve(200,
+          "<AppVersAvailable>1.0.0.11</AppVersAvailable><AppWebPage>" + WebPage + "</AppWebPage>");
+    RunStaged(ConfigDocument({{"AppName", "Inkwell Editor"},
+                              {"AppVersLocal", "1.0.0.10"},
+                              {"CompanyWebsite", Website},
+                              {"AppUrlChk", Server.Url("/check")}}));
+    return;
+  }
+  Form->FormCreate();
+  const struct {
+    const char* Label;
+    std::string Whole;
+    std::string End;
+  } Cases[] = {
+      {"Lappwebpage", "Visita " + WebPage, ".evil.example/\u2026"},
+      {"Label8", Website, ".elsewhere.example/\u2026"},
+  };
+  for (const auto& Case : Cases) {
+    const std::string Shown = Text(Case.Label);
+    EXPECT_EQ(Shown.substr(Shown.size() - Case.End.size()), Case.End) << Shown;
+    EXPECT_NE(Shown.find("https://\u2026"), std::string::npos) << Shown;
+    GtkWidget* Link = gtk_widget_get_parent(FindControl(Window, Case.Label));
+    EXPECT_EQ(atk_object_get_name(gtk_widget_get_accessible(Link)), Case.Whole);
+  }
 }
 
 // The fixed texts the font is fitted to, and their space in the design: up to a
@@ -323,12 +354,12 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
   // The window tells what it is about as it appears, and so does its first focus.
   AtkObject* Alert = gtk_widget_get_accessible(Window);
   EXPECT_EQ(atk_object_get_role(Alert), ATK_ROLE_ALERT);
-  EXPECT_STREQ(atk_object_get_name(Alert), "Inkwell\nEditor - jorvUpdate");
+  EXPECT_STREQ(atk_object_get_name(Alert), "Inkwell Editor - jorvUpdate");
   EXPECT_STREQ(atk_object_get_description(Alert),
                "Disponibile una nuova versione. Nuova versione: 1.0.0.11. "
                "Versione in uso: 1.0.0.10");
   EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(FindControl(Window, "Panel1"))),
-               "Inkwell\nEditor, Nuova versione: 1.0.0.11");
+               "Inkwell Editor, Nuova versione: 1.0.0.11");
 
   std::vector<std::pair<AtkRole, std::string>> Found;
   CollectActionable(gtk_widget_get_accessible(Window), Found);
