@@ -5,7 +5,11 @@
 
 namespace {
 
+// The Web Content Accessibility Guidelines' minimum (AA) and enhanced (AAA) contrast, and
+// what a theme's own text has on a high-contrast theme (GNOME's and MATE's have 21:1).
 constexpr double MinContrast = 4.5;
+constexpr double EnhancedContrast = 7;
+constexpr double HighContrastTheme = 18;
 
 struct THsl {
   double Hue = 0;  // in turns, 0 to 1
@@ -58,12 +62,12 @@ TRgb ToRgb(const THsl& Hsl) {
 
 // The lightness between From and To nearest to From at which the colour reaches the
 // contrast, or To itself; the contrast changes steadily with the lightness.
-double NearestReadable(THsl Hsl, double To, const TRgb& Background) {
+double NearestReadable(THsl Hsl, double To, const TRgb& Background, double Contrast) {
   double Far = To;
   double Near = Hsl.Lightness;
   for (int Step = 0; Step < 40; ++Step) {
     Hsl.Lightness = (Near + Far) / 2;
-    (ContrastRatio(ToRgb(Hsl), Background) >= MinContrast ? Far : Near) = Hsl.Lightness;
+    (ContrastRatio(ToRgb(Hsl), Background) >= Contrast ? Far : Near) = Hsl.Lightness;
   }
   return Far;
 }
@@ -80,15 +84,18 @@ double ContrastRatio(const TRgb& First, const TRgb& Second) {
   return (std::max(A, B) + 0.05) / (std::min(A, B) + 0.05);
 }
 
-TRgb ReadableTextColour(const TRgb& Colour, const TRgb& Background) {
-  if (RelativeLuminance(Background) >= 0.5 || ContrastRatio(Colour, Background) >= MinContrast) {
+TRgb ReadableTextColour(const TRgb& Colour, const TRgb& Background, const TRgb& ThemeText) {
+  const bool HighContrast = ContrastRatio(ThemeText, Background) >= HighContrastTheme;
+  const double Contrast = HighContrast ? EnhancedContrast : MinContrast;
+  if ((!HighContrast && RelativeLuminance(Background) >= 0.5) ||
+      ContrastRatio(Colour, Background) >= Contrast) {
     return Colour;
   }
   // Lighter where white can reach the contrast, else darker: on a background of middle
   // grey only a darker colour can.
   const THsl Hsl = ToHsl(Colour);
-  const bool Lighter = ContrastRatio({65535, 65535, 65535}, Background) >= MinContrast;
+  const bool Lighter = ContrastRatio({65535, 65535, 65535}, Background) >= Contrast;
   THsl Readable = Hsl;
-  Readable.Lightness = NearestReadable(Hsl, Lighter ? 1.0 : 0.0, Background);
+  Readable.Lightness = NearestReadable(Hsl, Lighter ? 1.0 : 0.0, Background, Contrast);
   return ToRgb(Readable);
 }

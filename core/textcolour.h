@@ -19,7 +19,11 @@ struct TRgb {
 double RelativeLuminance(const TRgb& Colour);
 double ContrastRatio(const TRgb& First, const TRgb& Second);
 
-// The colour to draw text of Colour on Background: Colour itself on a light background
-// (relative luminance 0.5 or more), or where it already has a contrast of 4.5:1;
-// otherwise the colour of the same hue and saturation made just light enough for 4.5:1.
-TRgb ReadableTextColour(const TRgb& Colour, const TRgb& Background);
+// The colour to draw text of Colour on Background, where the theme draws its own text in
+// ThemeText. On a high-contrast theme (its text at 18:1 or more, light or dark), the
+// colour of the same hue and saturation nearest to Colour that reaches 7:1. Otherwise
+// Colour itself on a light background (relative luminance 0.5 or more), or where it
+// already has a contrast of 4.5:1; else the colour of that hue and saturation made just
+// light enough for 4.5:1. Lighter where white can reach the contrast, darker where only
+// black can.
+TRgb ReadableTextColour(const TRgb& Colour, const TRgb& Background, const TRgb& ThemeText);

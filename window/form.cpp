@@ -208,10 +208,16 @@ void ScaleControl(GtkWidget* Control, gpointer ScaleData) {
   }
 }
 
-// The foreground colours of a label's attributes, made readable on Background.
-void KeepForegroundReadable(GtkWidget* Control, gpointer BackgroundData) {
+// The theme's background and its own text's colour.
+struct TThemeColours {
+  TRgb Background;
+  TRgb Text;
+};
+
+// The foreground colours of a label's attributes, made readable on the theme.
+void KeepForegroundReadable(GtkWidget* Control, gpointer ThemeData) {
   if (GTK_IS_CONTAINER(Control)) {
-    gtk_container_forall(GTK_CONTAINER(Control), KeepForegroundReadable, BackgroundData);
+    gtk_container_forall(GTK_CONTAINER(Control), KeepForegroundReadable, ThemeData);
   }
   PangoAttrList* Design =
       GTK_IS_LABEL(Control) ? gtk_label_get_attributes(GTK_LABEL(Control)) : nullptr;
@@ -219,16 +225,17 @@ void KeepForegroundReadable(GtkWidget* Control, gpointer BackgroundData) {
   const TAttrListPtr Attributes(pango_attr_list_copy(Design));
   pango_attr_list_filter(
       Attributes.get(),
-      [](PangoAttribute* Attribute, gpointer Background) noexcept -> gboolean {
+      [](PangoAttribute* Attribute, gpointer Data) noexcept -> gboolean {
         if (Attribute->klass->type == PANGO_ATTR_FOREGROUND) {
+          const auto& Theme = *static_cast<const TThemeColours*>(Data);
           PangoColor& Colour = reinterpret_cast<PangoAttrColor*>(Attribute)->color;
           const TRgb Readable = ReadableTextColour({Colour.red, Colour.green, Colour.blue},
-                                                   *static_cast<const TRgb*>(Background));
+                                                   Theme.Background, Theme.Text);
           Colour = {Readable.Red, Readable.Green, Readable.Blue};
         }
         return FALSE;
       },
-      BackgroundData);
+      ThemeData);
   gtk_label_set_attributes(GTK_LABEL(Control), Attributes.get());
 }
 
@@ -242,9 +249,12 @@ void TForm::ScaleLayout(double Scale) {
 }
 
 void TForm::KeepColoursReadable() {
-  const GdkColor& Background = gtk_widget_get_style(FWindow.get())->bg[GTK_STATE_NORMAL];
-  TRgb Rgb{Background.red, Background.green, Background.blue};
-  KeepForegroundReadable(FWindow.get(), &Rgb);
+  const GtkStyle* Style = gtk_widget_get_style(FWindow.get());
+  const GdkColor& Background = Style->bg[GTK_STATE_NORMAL];
+  const GdkColor& Text = Style->fg[GTK_STATE_NORMAL];
+  TThemeColours Theme{{Background.red, Background.green, Background.blue},
+                      {Text.red, Text.green, Text.blue}};
+  KeepForegroundReadable(FWindow.get(), &Theme);
 }
 
 GtkWidget* TForm::Control(const char* Name) const {

@@ -31,28 +31,68 @@ double Hue(const TRgb& Colour) {
                     2.0 * Colour.Red - Colour.Green - Colour.Blue);
 }
 
+// The contrast function against the Web Content Accessibility Guidelines' published
+// ratios.
+TEST(TextColour, ContrastMatchesPublishedRatios) {
+  const TRgb Black{0, 0, 0};
+  EXPECT_NEAR(ContrastRatio({0xFFFF, 0xFFFF, 0xFFFF}, Black), 21, 0.01);
+  EXPECT_NEAR(ContrastRatio({0, 0, 0xFFFF}, Black), 2.44, 0.01);
+  EXPECT_NEAR(ContrastRatio({0xFFFF, 0, 0}, Black), 5.25, 0.01);
+  EXPECT_NEAR(ContrastRatio({0, 0xFFFF, 0}, Black), 15.3, 0.01);
+  EXPECT_NEAR(ContrastRatio({0x7676, 0x7676, 0x7676}, {0xFFFF, 0xFFFF, 0xFFFF}), 4.54, 0.01);
+}
+
 TEST(TextColour, DarkBackgroundsGetReadableColoursOfTheSameHue) {
   const TRgb Red{0xFFFF, 0, 0};
   const TRgb Blue{0, 0, 0xFFFF};
   const TRgb Link{0, 0x8080, 0xC0C0};  // #0080C0
   const TRgb Dark{0x2E2E, 0x3434, 0x3636};
-  const TRgb Grey{0x7676, 0x7676, 0x7676};   // too dark for black text, too light for white
+  // White reaches 4.5:1 on the first grey (4.54:1), only black on the second (3.95:1).
+  const TRgb Grey{0x7676, 0x7676, 0x7676};
+  const TRgb MidGrey{0x8080, 0x8080, 0x8080};
   const TRgb Light{0xDCDC, 0xDADA, 0xD5D5};  // GTK's default
+  const TRgb DarkText{0, 0, 0};
+  const TRgb LightText{0xBABA, 0xBDBD, 0xB6B6};  // a dark theme's, below high contrast
   for (const TRgb& Colour : {Red, Blue, Link}) {
-    EXPECT_EQ(ReadableTextColour(Colour, Light), Colour) << "unchanged on a light background";
-    EXPECT_EQ(ReadableTextColour(Colour, {0xFFFF, 0xFFFF, 0xFFFF}), Colour);
-    for (const TRgb& Background : {Dark, Grey, TRgb{0, 0, 0}}) {
-      const TRgb Readable = ReadableTextColour(Colour, Background);
+    EXPECT_EQ(ReadableTextColour(Colour, Light, DarkText), Colour) << "unchanged on a light theme";
+    EXPECT_EQ(ReadableTextColour(Colour, {0xFFFF, 0xFFFF, 0xFFFF}, {0x3333, 0x3333, 0x3333}),
+              Colour);
+    for (const TRgb& Background : {Dark, Grey, MidGrey, TRgb{0, 0, 0}}) {
+      const TRgb Readable = ReadableTextColour(Colour, Background, LightText);
       EXPECT_GE(ContrastRatio(Readable, Background), 4.5) << Background.Red;
       EXPECT_NEAR(Hue(Readable), Hue(Colour), 0.02) << Background.Red;
       if (!(Readable == Colour)) {
         EXPECT_LT(ContrastRatio(Readable, Background), 4.6) << "just readable, not white";
       }
+      if (Background == MidGrey) {
+        EXPECT_LT(RelativeLuminance(Readable), RelativeLuminance(MidGrey)) << "darker";
+      }
     }
   }
   // A colour that already reads well on a dark background stays.
   const TRgb Pale{0xAAAA, 0xCCCC, 0xFFFF};
-  EXPECT_EQ(ReadableTextColour(Pale, Dark), Pale);
+  EXPECT_EQ(ReadableTextColour(Pale, Dark, LightText), Pale);
+}
+
+// On a high-contrast theme, light or dark, every design colour reaches 7:1, of its hue.
+TEST(TextColour, HighContrastThemesGetTheEnhancedContrast) {
+  const TRgb White{0xFFFF, 0xFFFF, 0xFFFF};
+  const TRgb Black{0, 0, 0};
+  const struct {
+    const char* Theme;
+    TRgb Background;
+    TRgb Text;
+  } Themes[] = {{"HighContrast", White, Black}, {"HighContrastInverse", Black, White}};
+  for (const auto& Theme : Themes) {
+    for (const TRgb& Colour : {TRgb{0xFFFF, 0, 0}, TRgb{0, 0x8080, 0xC0C0}, TRgb{0, 0, 0xFFFF}}) {
+      const TRgb Readable = ReadableTextColour(Colour, Theme.Background, Theme.Text);
+      EXPECT_GE(ContrastRatio(Readable, Theme.Background), 7) << Theme.Theme;
+      if (!(Readable == Colour)) {
+        EXPECT_LT(ContrastRatio(Readable, Theme.Background), 7.1) << "the nearest colour";
+      }
+      EXPECT_NEAR(Hue(Readable), Hue(Colour), 0.02) << Theme.Theme;
+    }
+  }
 }
 
 }  // namespace
