@@ -62,6 +62,7 @@ int main(int Argc, char** Argv) {
   Application.ErrorWindow = !Options.NoErrorWindow;
   auto Check = std::make_unique<TUpdateCheck>();
   const bool Checked = Application.Guard([&] {
+    Application.WindowKey = ConfigurationPath();
     Check->ReadConfiguration();
     Check->AskServer();
   });
@@ -79,6 +80,10 @@ int main(int Argc, char** Argv) {
                  Check->RemoteAppVers + " is available (" + Check->LocalAppVers +
                      " installed), but there is no display to show it");
     return 1;
+  }
+  if (!Application.ClaimWindow()) {
+    WriteLogLine(Application.Title, Check->AppName, AlreadyShown);
+    return 0;
   }
   Application.CreateForm(MainForm, std::move(Check));
   // The window has shown itself when it could; the event loop must not show it after a

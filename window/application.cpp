@@ -47,6 +47,31 @@ void TApplication::Run() {
   FMainForm.reset();
 }
 
+bool TApplication::ClaimWindow() {
+  if (FClaimed || WindowKey.empty()) return true;
+  if (!FInstance.Claim(WindowKey)) return false;
+  FClaimed = true;
+  if (FInstance.Fd() >= 0) {
+    // Another start about the same: the window it would have shown is this one.
+    GIOChannel* Channel = g_io_channel_unix_new(FInstance.Fd());
+    g_io_add_watch(
+        Channel, G_IO_IN,
+        +[](GIOChannel*, GIOCondition, gpointer Instance) noexcept -> gboolean {
+          static_cast<const TInstanceLock*>(Instance)->AcceptRequest();
+          const std::unique_ptr<GList, decltype(&g_list_free)> Windows(gtk_window_list_toplevels(),
+                                                                       g_list_free);
+          for (GList* Each = Windows.get(); Each; Each = Each->next) {
+            if (gtk_widget_get_visible(GTK_WIDGET(Each->data)))
+              gtk_window_present(GTK_WINDOW(Each->data));
+          }
+          return TRUE;
+        },
+        &FInstance);
+    g_io_channel_unref(Channel);
+  }
+  return true;
+}
+
 const TResourceList& TApplication::Resources() {
   return LoadOwnResources();
 }
@@ -68,6 +93,15 @@ GdkPixbuf* TApplication::Icon() {
   return FIcon.get();
 }
 
+GdkPixbuf* TApplication::IconIfReadable() noexcept {
+  try {
+    return Icon();
+  } catch (const std::exception&) {
+    // The report may be telling this very failure; it shows without the icon.
+    return nullptr;
+  }
+}
+
 void TApplication::ShowException(const std::exception& Error) {
   // For the desktop session's log, which keeps what the user's report said.
   WriteLogLine(Title, Subject ? Subject() : "", LogMessageOf(Error));
@@ -78,6 +112,11 @@ void TApplication::ShowException(const std::exception& Error) {
                    "cannot open the X display; a graphical session is needed");
     }
     ExitCode = 1;
+    Terminate();
+    return;
+  }
+  if (!ClaimWindow()) {
+    WriteLogLine(Title, Subject ? Subject() : "", AlreadyShown);
     Terminate();
     return;
   }
@@ -96,6 +135,10 @@ void TApplication::ShowException(const std::exception& Error) {
                          GTK_RESPONSE_CANCEL, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(Dialog.get()), GTK_RESPONSE_OK);
   gtk_window_set_title(GTK_WINDOW(Dialog.get()), Title.c_str());
+  // A report hidden behind another window must still be found in the taskbar, by its
+  // icon; it is not kept above, as only the news window is.
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(Dialog.get()), FALSE);
+  if (GdkPixbuf* Own = IconIfReadable()) gtk_window_set_icon(GTK_WINDOW(Dialog.get()), Own);
   if (gtk_dialog_run(GTK_DIALOG(Dialog.get())) != GTK_RESPONSE_OK) std::_Exit(0);
   if (!FMainForm || !FMainForm->Visible()) Terminate();
 }

@@ -13,6 +13,7 @@
 
 #include "form.h"
 #include "gtkptr.h"
+#include "instancelock.h"
 #include "resreader.h"
 
 class TApplication {
@@ -27,6 +28,9 @@ class TApplication {
   bool ErrorWindow = true;
   // What the process ends with: 0, or 1 when an error was not shown in a report.
   int ExitCode = 0;
+  // What a window of this process is about (the configuration's resolved path): a second
+  // start about the same shows none. Empty: no such claim.
+  std::string WindowKey;
 
   // Opens the display and starts the toolkit, the first time; nothing before it needs
   // either. False without a display.
@@ -43,6 +47,11 @@ class TApplication {
   // makes one turn that does not wait. Then releases the main window.
   void Run();
 
+  // Claims WindowKey for this process's window (see TInstanceLock), once; another start
+  // about it then presents this process's windows. False when another process of the
+  // user holds it, having been asked to present its own: nothing is to be shown here.
+  bool ClaimWindow();
+
   // Runs an event handler; an exception leaving it goes to the error report. False when
   // one did.
   template <typename F>
@@ -52,6 +61,8 @@ class TApplication {
   const TResourceList& Resources();
   // The program's icon ("MAINICON").
   GdkPixbuf* Icon();
+  // The icon, or none when the resources cannot be read.
+  GdkPixbuf* IconIfReadable() noexcept;
 
  private:
   // Writes the message to stderr, then shows a modal report with OK and Cancel, opening
@@ -62,12 +73,17 @@ class TApplication {
   void ShowException(const std::exception& Error);
 
   std::unique_ptr<TForm> FMainForm;
+  TInstanceLock FInstance;
+  bool FClaimed = false;
   bool FInitialized = false;
   bool FTerminated = false;
   TGObjectPtr<GdkPixbuf> FIcon;
 };
 
 extern TApplication Application;
+
+// The log line of a start that found another's window about the same.
+inline constexpr const char* AlreadyShown = "a window for this update is already shown";
 
 template <typename T, typename... TArgs>
 void TApplication::CreateForm(T*& Reference, TArgs&&... Args) {

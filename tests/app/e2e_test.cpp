@@ -230,6 +230,32 @@ TEST_F(EndToEnd, AtXftDpi192TheWindowAndItsTextsAreTwiceAsLarge) {
       << NameHeight[0] << " and " << NameHeight[1] << " pixels";
 }
 
+// An autostart entry and a timer can both start at log-in: one window for one update, and
+// one report for one failure.
+TEST_F(EndToEnd, ASecondStartAboutTheSameShowsNothing) {
+  const std::string Line =
+      "jorvUpdate: Inkwell Editor: a window for this update is already shown\n";
+  for (const int Code : {200, 404}) {
+    ReplyStatus = Code;
+    ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+    WriteConfig("1.0.0.10", Server.Url("/check"));
+    const auto First = Start();
+    const Window Shown = X->WaitForWindow(First->Pid());
+    ASSERT_NE(Shown, 0u) << First->Errors();
+    X->WatchMaps();
+    const auto Second = Start();
+    EXPECT_EQ(Second->Wait(), 0) << Code;
+    const std::string Errors = Second->Errors();
+    EXPECT_TRUE(Errors.size() >= Line.size() &&
+                Errors.compare(Errors.size() - Line.size(), Line.size(), Line) == 0)
+        << Code << ": " << Errors;
+    EXPECT_FALSE(X->AnyWindowMapped()) << Code;
+    EXPECT_TRUE(First->Running());
+    X->Close(Shown);
+    EXPECT_EQ(First->Wait(), 0);
+  }
+}
+
 TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {
   const auto Program = StartNewer("https://www.inkwell.example/download");
   const Window Client = X->WaitForWindow(Program->Pid());
@@ -424,6 +450,11 @@ TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
     const Window Report = X->WaitForWindow(Program->Pid());
     ASSERT_NE(Report, 0u) << Case.What << ": " << Program->Errors();
     EXPECT_EQ(X->Title(Report), "jorvUpdate") << Case.What;
+    // Found again in the taskbar, by jorvUpdate's icon, once another window covers it.
+    const auto State = X->AtomList(Report, "_NET_WM_STATE");
+    EXPECT_EQ(std::find(State.begin(), State.end(), "_NET_WM_STATE_SKIP_TASKBAR"), State.end());
+    EXPECT_EQ(std::find(State.begin(), State.end(), "_NET_WM_STATE_ABOVE"), State.end());
+    EXPECT_FALSE(X->Cardinals(Report, "_NET_WM_ICON").empty()) << Case.What;
     X->PressKeys(Case.Keys);
     EXPECT_EQ(Program->Wait(), 0) << Case.What << ": " << Program->Errors();
   }

@@ -72,6 +72,12 @@ void TXSession::MergeResources(const std::string& Lines) {
 void TXSession::WatchMaps() {
   XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
   XSync(FDisplay, False);
+  // What was mapped before, since an earlier call, does not count.
+  while (XPending(FDisplay)) {
+    XEvent Event;
+    XNextEvent(FDisplay, &Event);
+  }
+  FMapped = false;
 }
 
 bool TXSession::AnyWindowMapped() {

@@ -33,7 +33,7 @@ class TXSession {
   // afterwards read them.
   void MergeResources(const std::string& Lines);
 
-  // Records every window mapped from now on.
+  // Records every window mapped from now on, forgetting those mapped before.
   void WatchMaps();
   bool AnyWindowMapped();
 
