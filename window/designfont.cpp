@@ -65,8 +65,7 @@ double TDesignFont::Overflow(GtkWidget* Window, const std::vector<TText>& Texts,
   return Most;
 }
 
-TFontPtr TDesignFont::Apply(GtkWidget* Window, double Scale) const {
-  gtk_widget_ensure_style(Window);
+std::vector<TDesignFont::TText> TDesignFont::Texts(double Scale) const {
   std::vector<TText> Texts;
   for (const TControl& Each : FControls) {
     const int Width = ScaledEdge(Each.Width, Scale);
@@ -80,35 +79,50 @@ TFontPtr TDesignFont::Apply(GtkWidget* Window, double Scale) const {
       Texts.push_back({Each.Control, Width});
     }
   }
+  return Texts;
+}
+
+std::int64_t TDesignFont::DesktopSize(GtkWidget* Window) const {
+  gtk_widget_ensure_style(Window);
   const PangoFontDescription* Desktop = gtk_widget_get_style(Window)->font_desc;
-  TFontPtr Font(pango_font_description_copy(Desktop));
-  const bool Absolute = pango_font_description_get_size_is_absolute(Desktop);
-  const std::int64_t DesktopSize =
-      std::min<std::int64_t>(pango_font_description_get_size(Desktop), MaxFontSize);
-  if (DesktopSize == MaxFontSize) SetSize(Font.get(), MaxFontSize * 10 / PANGO_SCALE, Absolute);
-  const double AtDesktop = Overflow(Window, Texts, Font.get());
-  if (AtDesktop > 1) {
-    // Sizes in tenths of a point (or of a pixel, for a font given in pixels), below the
-    // desktop's: finer steps look no different and cost more fonts to load.
-    const std::int64_t Limit = std::max<std::int64_t>(1, (DesktopSize * 10 - 1) / PANGO_SCALE);
-    const auto Fits = [&](std::int64_t Tenths) {
-      SetSize(Font.get(), Tenths, Absolute);
-      return Overflow(Window, Texts, Font.get()) <= 1;
-    };
-    // Widths grow about in proportion to the size, but hinting makes them step: the
-    // proportional guess is corrected by measuring the sizes next to it.
-    std::int64_t Tenths =
-        std::clamp(static_cast<std::int64_t>(double(DesktopSize) * 10 / PANGO_SCALE / AtDesktop),
-                   std::int64_t{1}, Limit);
-    if (Fits(Tenths)) {
-      while (Tenths < Limit && Fits(Tenths + 1))
-        ++Tenths;
-    } else {
-      while (Tenths > 1 && !Fits(--Tenths)) {
-      }
-    }
+  return std::min<std::int64_t>(pango_font_description_get_size(Desktop), MaxFontSize) * 10 /
+         PANGO_SCALE;
+}
+
+std::int64_t TDesignFont::FittingSize(GtkWidget* Window, double Scale) const {
+  const std::int64_t Desktop = DesktopSize(Window);
+  const std::vector<TText> Measured = Texts(Scale);
+  const TFontPtr Font(pango_font_description_copy(gtk_widget_get_style(Window)->font_desc));
+  const bool Absolute = pango_font_description_get_size_is_absolute(Font.get());
+  const auto Fits = [&](std::int64_t Tenths) {
     SetSize(Font.get(), Tenths, Absolute);
+    return Overflow(Window, Measured, Font.get()) <= 1;
+  };
+  SetSize(Font.get(), Desktop, Absolute);
+  const double AtDesktop = Overflow(Window, Measured, Font.get());
+  if (AtDesktop <= 1) return Desktop;
+  // Finer steps than tenths look no different and cost more fonts to load. Widths grow
+  // about in proportion to the size, but hinting makes them step: the proportional guess
+  // is corrected by measuring the sizes next to it.
+  const std::int64_t Limit = std::max<std::int64_t>(1, Desktop - 1);
+  std::int64_t Tenths =
+      std::clamp(static_cast<std::int64_t>(double(Desktop) / AtDesktop), std::int64_t{1}, Limit);
+  if (Fits(Tenths)) {
+    while (Tenths < Limit && Fits(Tenths + 1))
+      ++Tenths;
+  } else {
+    while (Tenths > 1 && !Fits(--Tenths)) {
+    }
   }
+  return Tenths;
+}
+
+TFontPtr TDesignFont::Apply(GtkWidget* Window, double Scale) const {
+  TFontPtr Font(pango_font_description_copy(gtk_widget_get_style(Window)->font_desc));
+  const std::int64_t Tenths = FittingSize(Window, Scale);
+  // The desktop's own font where it fits, exactly as it is given.
+  if (Tenths != DesktopSize(Window) || pango_font_description_get_size(Font.get()) > MaxFontSize)
+    SetSize(Font.get(), Tenths, pango_font_description_get_size_is_absolute(Font.get()));
   SetFontOnAll(Window, Font.get());
   return Font;
 }

@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "gtkptr.h"
@@ -17,9 +18,14 @@ class TDesignFont {
   // font is chosen.
   void Add(GtkWidget* Control, int Width);
 
-  // Chooses the size for a design scaled by Scale and gives that font to the window and
-  // every control in it, and returns it. This is where fonts are first loaded, so it is
-  // left until the window is shown.
+  // The desktop's font size and the size at which every text fits a design scaled by
+  // Scale, both in tenths of a point (or of a pixel, for a font given in pixels). This is
+  // where fonts are first loaded, so it is left until the window is shown.
+  std::int64_t DesktopSize(GtkWidget* Window) const;
+  std::int64_t FittingSize(GtkWidget* Window, double Scale) const;
+
+  // Gives the font at the fitting size for Scale to the window and every control in it,
+  // and returns it.
   TFontPtr Apply(GtkWidget* Window, double Scale) const;
 
  private:
@@ -31,6 +37,8 @@ class TDesignFont {
   // How far the widest text, against its width, overflows: at most 1 when all fit.
   static double Overflow(GtkWidget* Window, const std::vector<TText>& Texts,
                          const PangoFontDescription* Font);
+  // The texts and their widths in a design scaled by Scale.
+  std::vector<TText> Texts(double Scale) const;
 
   struct TControl {
     GtkWidget* Control;

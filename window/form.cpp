@@ -12,6 +12,7 @@
 #include "linkaddress.h"
 #include "linkbox.h"
 #include "outptr.h"
+#include "screenroom.h"
 #include "textcolour.h"
 #include "textlimit.h"
 
@@ -164,11 +165,27 @@ void TForm::Show() {
     GtkWidget* Window = FWindow.get();
     // The screen's resolution is known once the window has the settings of its screen.
     gtk_widget_ensure_style(Window);
-    const double Scale = LayoutScale(gdk_screen_get_resolution(gtk_widget_get_screen(Window)));
+    const double ByResolution =
+        LayoutScale(gdk_screen_get_resolution(gtk_widget_get_screen(Window)));
+    const double ByDesktop = DesktopScale(ByResolution, double(FDesignFont.DesktopSize(Window)),
+                                          double(FDesignFont.FittingSize(Window, ByResolution)));
+    gint DesignWidth = 0;
+    gint DesignHeight = 0;
+    gtk_widget_get_size_request(gtk_bin_get_child(GTK_BIN(Window)), &DesignWidth, &DesignHeight);
+    const TScreenRoom Room = FindScreenRoom(Window);
+    const double Scale =
+        FittingScale(ByDesktop, DesignWidth, DesignHeight, Room.Width, Room.Height);
     ScaleLayout(Scale);
     const TFontPtr Font = FDesignFont.Apply(Window, Scale);
     FitAddresses(Scale, Font.get());
     KeepColoursReadable();
+    if (Room.PlaceByHand) {
+      const int Width = ScaledEdge(DesignWidth, Scale);
+      const int Height = ScaledEdge(DesignHeight, Scale);
+      gtk_window_set_position(GTK_WINDOW(Window), GTK_WIN_POS_NONE);
+      gtk_window_move(GTK_WINDOW(Window), Room.Area.x + std::max(0, (Room.Area.width - Width) / 2),
+                      Room.Area.y + std::max(0, (Room.Area.height - Height) / 2));
+    }
     FLaidOut = true;
   }
   gtk_widget_show(FWindow.get());

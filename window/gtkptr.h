@@ -24,7 +24,9 @@ inline TToplevelPtr OwnToplevel(GtkWidget* Toplevel) {
 }
 
 struct TFontFree {
-  void operator()(PangoFontDescription* Font) const { pango_font_description_free(Font); }
+  void operator()(PangoFontDescription* Description) const {
+    pango_font_description_free(Description);
+  }
 };
 using TFontPtr = std::unique_ptr<PangoFontDescription, TFontFree>;
 

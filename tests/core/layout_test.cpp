@@ -25,6 +25,36 @@ TEST(LayoutScale, FollowsTheResolutionByQuarters) {
   EXPECT_EQ(ScaledEdge(299, 1.5), 449);
 }
 
+// The desktop's font asks for its own scale; the screen bounds any.
+TEST(LayoutScale, FollowsTheFontAndFitsTheScreen) {
+  const struct {
+    double ByResolution;
+    double Desktop;
+    double Fitting;
+    double Scale;
+  } Fonts[] = {{1, 10, 9.4, 1},   {1, 12, 9.4, 1.25}, {1, 15, 9.4, 1.5}, {1, 16, 9.4, 1.75},
+               {1, 9, 9.4, 1},    {2, 10, 9.4, 2},    {2, 12, 9.4, 2.5}, {1.25, 12, 9.4, 1.5},
+               {1, 1000, 9.4, 4}, {3, 20, 9.4, 4},    {1, 10, 0, 1},     {1.5, NAN, 9.4, 1.5}};
+  for (const auto& Case : Fonts) {
+    EXPECT_EQ(DesktopScale(Case.ByResolution, Case.Desktop, Case.Fitting), Case.Scale)
+        << Case.ByResolution << " " << Case.Desktop;
+  }
+
+  const struct {
+    double Scale;
+    int Width;
+    int Height;
+    double Fitted;
+  } Rooms[] = {
+      {2, 1920, 1040, 2}, {4, 1880, 1008, 3.25}, {3, 1016, 728, 2.25},
+      {1.5, 320, 200, 1}, {1, 200, 100, 1},      {1.25, 467, 1000, 1},
+  };
+  for (const auto& Case : Rooms) {
+    EXPECT_EQ(FittingScale(Case.Scale, 374, 299, Case.Width, Case.Height), Case.Fitted)
+        << Case.Width << "x" << Case.Height;
+  }
+}
+
 // The hue on a circle, computed otherwise than by the code under test.
 double Hue(const TRgb& Colour) {
   return std::atan2(std::sqrt(3.0) * (Colour.Green - Colour.Blue),

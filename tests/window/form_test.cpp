@@ -249,13 +249,14 @@ std::pair<int, int> DrawnExtent(GtkWidget* Label) {
 struct TScreen {
   int FontSize;  // of the desktop's font, in points
   int Dpi;
+  double Scale;  // the layout's, on the test's 1024 by 768 screen
 };
 
 class DesktopFont : public MainFormTest, public ::testing::WithParamInterface<TScreen> {};
 
 TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
   const TScreen Screen = GetParam();
-  const double Scale = Screen.Dpi / 96.0;
+  const double Scale = Screen.Scale;
   const auto Scaled = [&](int Pixels) { return static_cast<int>(std::lround(Pixels * Scale)); };
   if (!IsStagedCopy()) {
     Serve(200, Reply);
@@ -315,8 +316,11 @@ TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopFont,
-                         ::testing::Values(TScreen{10, 96}, TScreen{12, 96}, TScreen{10, 144},
-                                           TScreen{10, 192}, TScreen{250000, 96}),
+                         // The font asks for its scale too; the screen bounds any.
+                         ::testing::Values(TScreen{10, 96, 1}, TScreen{12, 96, 1.25},
+                                           TScreen{15, 96, 1.5}, TScreen{10, 120, 1.25},
+                                           TScreen{10, 144, 1.5}, TScreen{10, 192, 2},
+                                           TScreen{10, 288, 2.25}, TScreen{250000, 96, 2.25}),
                          [](const auto& Info) {
                            return "Sans" + std::to_string(Info.param.FontSize) + "At" +
                                   std::to_string(Info.param.Dpi) + "Dpi";

@@ -1,0 +1,101 @@
+#include "screenroom.h"
+
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "gtkptr.h"
+
+namespace {
+
+// Left, right, top and bottom.
+using TExtents = std::array<long, 4>;
+
+bool InWaylandSession() {
+  const char* Type = std::getenv("XDG_SESSION_TYPE");
+  const char* Display = std::getenv("WAYLAND_DISPLAY");
+  return (Type && g_strcmp0(Type, "wayland") == 0) || (Display && *Display);
+}
+
+// Up to Count longs of a CARDINAL property of an X window; fewer when it has fewer.
+std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count) {
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Items = 0;
+  unsigned long After = 0;
+  unsigned char* Data = nullptr;
+  std::vector<long> Values;
+  if (XGetWindowProperty(X, Xid, XInternAtom(X, Name, False), 0, Count, False, XA_CARDINAL, &Type,
+                         &Format, &Items, &After, &Data) == Success &&
+      Data && Format == 32) {
+    const auto* Longs = reinterpret_cast<const long*>(Data);
+    Values.assign(Longs, Longs + Items);
+  }
+  if (Data) XFree(Data);
+  return Values;
+}
+
+TExtents FrameExtents(GtkWidget* Form) {
+  const TExtents Guess = {8, 8, 32, 8};
+  GdkScreen* OnScreen = gtk_widget_get_screen(Form);
+  if (!gdk_x11_screen_supports_net_wm_hint(
+          OnScreen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
+    return Guess;
+  }
+  // Asked of a stand-in of the same kind: a window realized before it is laid out would
+  // keep its first size.
+  const TToplevelPtr Probe = OwnToplevel(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_type_hint(GTK_WINDOW(Probe.get()), gtk_window_get_type_hint(GTK_WINDOW(Form)));
+  gtk_window_set_decorated(GTK_WINDOW(Probe.get()), gtk_window_get_decorated(GTK_WINDOW(Form)));
+  gtk_widget_realize(Probe.get());
+  GdkWindow* Own = gtk_widget_get_window(Probe.get());
+  Display* X = GDK_WINDOW_XDISPLAY(Own);
+  const ::Window Xid = GDK_WINDOW_XID(Own);
+  XEvent Request{};
+  Request.xclient.type = ClientMessage;
+  Request.xclient.window = Xid;
+  Request.xclient.message_type = XInternAtom(X, "_NET_REQUEST_FRAME_EXTENTS", False);
+  Request.xclient.format = 32;
+  XSendEvent(X, GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &Request);
+  // The window manager answers at once with a property; a tenth of a second is plenty.
+  for (int Try = 0; Try < 10; ++Try) {
+    XSync(X, False);
+    const std::vector<long> Extents = Cardinals(X, Xid, "_NET_FRAME_EXTENTS", 4);
+    if (Extents.size() == 4) return {Extents[0], Extents[1], Extents[2], Extents[3]};
+    g_usleep(10'000);
+  }
+  return Guess;
+}
+
+}  // namespace
+
+TScreenRoom FindScreenRoom(GtkWidget* Form) {
+  GdkScreen* OnScreen = gtk_widget_get_screen(Form);
+  const bool Wayland = InWaylandSession();
+  int Monitor = gdk_screen_get_primary_monitor(OnScreen);
+  if (!Wayland) {
+    gint X = 0;
+    gint Y = 0;
+    gdk_display_get_pointer(gdk_screen_get_display(OnScreen), nullptr, &X, &Y, nullptr);
+    Monitor = gdk_screen_get_monitor_at_point(OnScreen, X, Y);
+  }
+  TScreenRoom Room{};
+  gdk_screen_get_monitor_geometry(OnScreen, Monitor, &Room.Area);
+  Display* X = GDK_SCREEN_XDISPLAY(OnScreen);
+  const std::vector<long> Work =
+      Cardinals(X, GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)), "_NET_WORKAREA", 4);
+  if (Work.size() == 4) {
+    const GdkRectangle WorkArea = {int(Work[0]), int(Work[1]), int(Work[2]), int(Work[3])};
+    GdkRectangle Both;
+    if (gdk_rectangle_intersect(&Room.Area, &WorkArea, &Both)) Room.Area = Both;
+  }
+  const TExtents Frame = FrameExtents(Form);
+  Room.Width = Room.Area.width - int(Frame[0] + Frame[1]);
+  Room.Height = Room.Area.height - int(Frame[2] + Frame[3]);
+  Room.PlaceByHand = Wayland;
+  return Room;
+}

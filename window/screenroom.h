@@ -1,0 +1,23 @@
+#pragma once
+
+// Where on the desktop a new window appears, and how much room it has there.
+
+#include <gtk/gtk.h>
+
+struct TScreenRoom {
+  // The part of the monitor the window may cover (its work area), and what of it is left
+  // inside the window manager's frame.
+  GdkRectangle Area;
+  int Width;
+  int Height;
+  // Set where the toolkit's own centring would pick the wrong monitor: the window is then
+  // placed in the middle of Area by hand.
+  bool PlaceByHand;
+};
+
+// The room on the monitor a new Window appears on (Form, a toplevel): the pointer's, as the window
+// manager centres it, or in a Wayland session, where Xwayland's pointer position cannot be trusted
+// at start-up, the primary one. The work area is _NET_WORKAREA within the monitor, where the window
+// manager sets it; the frame is _NET_FRAME_EXTENTS, where the window manager answers
+// _NET_REQUEST_FRAME_EXTENTS, else 32 pixels at the top and 8 at the other edges.
+TScreenRoom FindScreenRoom(GtkWidget* Form);
