@@ -268,7 +268,8 @@ TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {
   const Window Gone = X->WaitForWindow(Destroyed->Pid());
   ASSERT_NE(Gone, 0u) << Destroyed->Errors();
   X->Destroy(Gone);
-  EXPECT_EQ(Destroyed->Wait(std::chrono::seconds(10)), 0) << Destroyed->Errors();
+  // Its end, not a time: the leak check at exit alone may take seconds on a loaded machine.
+  EXPECT_EQ(Destroyed->Wait(), 0) << Destroyed->Errors();
 }
 
 TEST_F(EndToEnd, EachLinkOpensItsAddress) {
@@ -417,11 +418,27 @@ TEST_F(EndToEnd, ARelativeDownloadPageOpensOnTheCheckServer) {
   EXPECT_EQ(Program->Wait(), 0);
 }
 
+// A link that opens nothing leaves the window kept above: no browser came to cover it.
 TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {
   const auto Program = StartNewer("file:///etc/passwd");
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
+  const auto KeptAbove = [&] {
+    const auto State = X->AtomList(Client, "_NET_WM_STATE");
+    return std::find(State.begin(), State.end(), "_NET_WM_STATE_ABOVE") != State.end();
+  };
 
+  // Without a browser, a link's failure is a line in the log: once it is there, the
+  // refused click before it has been handled, and so has any change it asked for.
+  std::filesystem::rename(Dir / "data/applications/fakebrowser.desktop", Dir / "fakebrowser");
+  Click(Client, "Lappwebpage");
+  Click(Client, "Label5");
+  EXPECT_TRUE(
+      WaitUntil([&] { return Program->Errors().find("Cannot open") != std::string::npos; }));
+  X->SyncWithWindowManager();
+  EXPECT_TRUE(KeptAbove());
+
+  std::filesystem::rename(Dir / "fakebrowser", Dir / "data/applications/fakebrowser.desktop");
   Click(Client, "Lappwebpage");
   ClickLink(Client, "Label5");
   EXPECT_EQ(Opened(), std::vector<std::string>{JORV_VENDOR_HOME_PAGE});
@@ -684,6 +701,7 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
     EXPECT_EQ(Program->Wait(), Case.Exit) << What << ": " << Program->Errors();
     const std::string Output = Program->Output();
     EXPECT_EQ(Output.find('\x1b'), std::string::npos) << What << ": " << Output;
+    EXPECT_EQ(Output.find("AppIcon names"), std::string::npos) << "none is configured: " << Output;
     for (const std::string& Line : Case.Output)
       EXPECT_NE(Output.find(Line), std::string::npos) << What << ": " << Output;
     if (Case.Arguments[0] == "--version") {

@@ -198,19 +198,41 @@ TEST_F(UpdateCheck, AnUndecidedCheckSaysWhy) {
     EXPECT_FALSE(Check.Newer());
     EXPECT_EQ(Check.Undecided(), Case.Reason);
   }
+  // The reason goes to the session's log: a password in the address stays hidden.
+  Body = "<AppVersAvailable>1.3</AppVersAvailable>";
+  const std::string Url = "http://alice:secret@" + Server.Url("/check").substr(7);
+  WriteFile(Config, ConfigDocument({{"AppVersLocal", "1.0.0.10"}, {"AppUrlChk", Url}}));
+  TUpdateCheck Check;
+  Check.ReadConfiguration();
+  Check.AskServer();
+  EXPECT_NE(Check.Undecided().find("http://alice:***@127.0.0.1"), std::string::npos)
+      << Check.Undecided();
+  EXPECT_EQ(Check.Undecided().find("secret"), std::string::npos) << Check.Undecided();
 }
 
 // Each row is an icon file that once gave a wrong picture, took hours or gigabytes.
 TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
   TTempDir Dir;
   const std::string Png = PngFile(48, 48);
+  // The smallest GIF: gdk-pixbuf writes none.
+  const std::string Gif(
+      "GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02"
+      "D\x01\0;",
+      35);
   const struct {
     const char* Fault;
     const char* Name;
     std::string Contents;
     std::string Error;  // a part of it; empty when the picture is read
+    int Width = 48;     // when read
   } Cases[] = {
       {"a PNG", "icon.png", Png, ""},
+      {"a JPEG", "icon.jpg", PngFile(48, 48, "jpeg"), ""},
+      {"a BMP", "icon.bmp", PngFile(48, 48, "bmp"), ""},
+      {"an ICO", "icon.ico", PngFile(48, 48, "ico"), ""},
+      {"a GIF", "icon.gif", Gif, "", 1},
+      {"a common export size refused", "large.png", PngFile(1024, 1024), "", 1024},
+      {"one pixel over the bound", "over.png", PngFile(1025, 1), "is 1025x1 pixels"},
       {"20000x20000 pixels: 1.2 GB decoded", "huge.bmp", BitmapHeader(20'000, 20'000),
        "is 20000x20000 pixels, larger than 1024x1024"},
       {"one side over the bound", "wide.bmp", BitmapHeader(20'000, 1),
@@ -229,7 +251,7 @@ TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
     try {
       const TGObjectPtr<GdkPixbuf> Read = ReadPictureFile(Path);
       EXPECT_EQ(Case.Error, "") << Case.Fault;
-      EXPECT_EQ(gdk_pixbuf_get_width(Read.get()), 48) << Case.Fault;
+      EXPECT_EQ(gdk_pixbuf_get_width(Read.get()), Case.Width) << Case.Fault;
     } catch (const std::runtime_error& Error) {
       EXPECT_NE(std::string(Error.what()).find(Case.Error), std::string::npos)
           << Case.Fault << ": " << Error.what();

@@ -14,6 +14,7 @@ TEST(BrowserAddress, OpensOnlyWebAddresses) {
       {"HTTP://www.inkwell.example", "HTTP://www.inkwell.example"},
       {"www.inkwell.example", "http://www.inkwell.example"},
       {"localhost:8080/page", "http://localhost:8080/page"},
+      {"intranet.example:8080", "http://intranet.example:8080"},
       {"file:///etc/passwd", ""},
       {"javascript:alert(1)", ""},
       {"mailto:someone@inkwell.example", ""},

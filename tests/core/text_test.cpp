@@ -71,6 +71,8 @@ TEST(DecodeText, ReadsTheCharsetParameter) {
       {"text/xml; foo=\"charset=utf-16\"; charset=iso-8859-1", "iso-8859-1"},
       {"text/xml; foo=\"a;charset=utf-16\\\";b\"; charset=iso-8859-1", "iso-8859-1"},
       {"text/xml; charset-x=utf-16", ""},
+      // An escaped backslash before the closing quote ends the quoted value there.
+      {"text/xml; foo=\"a\\\\\"; charset=iso-8859-1", "iso-8859-1"},
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(CharsetOfContentType(Case.ContentType), Case.Charset) << Case.ContentType;

@@ -39,12 +39,12 @@ std::string ReadFile(const std::string& Path) {
   return Contents.str();
 }
 
-std::string PngFile(int Width, int Height) {
+std::string PngFile(int Width, int Height, const char* Type) {
   const TGObjectPtr<GdkPixbuf> Pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, Width, Height));
   gdk_pixbuf_fill(Pixbuf.get(), 0x5B3F8CFF);
   TGCharPtr Buffer;
   gsize Size = 0;
-  gdk_pixbuf_save_to_buffer(Pixbuf.get(), OutPtr(Buffer), &Size, "png", nullptr, nullptr);
+  gdk_pixbuf_save_to_buffer(Pixbuf.get(), OutPtr(Buffer), &Size, Type, nullptr, nullptr);
   return std::string(Buffer.get(), Size);
 }
 

@@ -28,8 +28,9 @@ void WriteFile(const std::string& Path, const std::string& Contents);
 // the order given.
 std::string ConfigDocument(const std::vector<std::pair<std::string, std::string>>& Tags);
 std::string ReadFile(const std::string& Path);
-// The bytes of a PNG file of the given size, in one colour.
-std::string PngFile(int Width, int Height);
+// The bytes of a PNG file of the given size, in one colour, or of another format
+// gdk-pixbuf writes ("jpeg", "bmp", "ico").
+std::string PngFile(int Width, int Height, const char* Type = "png");
 
 // Parses an XML Document with Parser, handing Data to its callbacks; the reason it
 // could not, or an empty text.

@@ -69,6 +69,21 @@ void TXSession::MergeResources(const std::string& Lines) {
   XSync(FDisplay, False);
 }
 
+void TXSession::SyncWithWindowManager() {
+  const Window Root = DefaultRootWindow(FDisplay);
+  const Window Probe = XCreateSimpleWindow(FDisplay, Root, 0, 0, 1, 1, 0, 0, 0);
+  XEvent Request{};
+  Request.xclient.type = ClientMessage;
+  Request.xclient.window = Probe;
+  Request.xclient.message_type = XInternAtom(FDisplay, "_NET_REQUEST_FRAME_EXTENTS", False);
+  Request.xclient.format = 32;
+  XSendEvent(FDisplay, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
+  XSync(FDisplay, False);
+  WaitUntil([&] { return Cardinals(Probe, "_NET_FRAME_EXTENTS").size() == 4; });
+  XDestroyWindow(FDisplay, Probe);
+  XSync(FDisplay, False);
+}
+
 void TXSession::WatchMaps() {
   XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
   XSync(FDisplay, False);

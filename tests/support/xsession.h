@@ -33,6 +33,10 @@ class TXSession {
   // afterwards read them.
   void MergeResources(const std::string& Lines);
 
+  // Returns once the window manager has handled every request that reached the server
+  // before: it answers a request for a window's frame extents in turn.
+  void SyncWithWindowManager();
+
   // Records every window mapped from now on, forgetting those mapped before.
   void WatchMaps();
   bool AnyWindowMapped();

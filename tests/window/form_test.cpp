@@ -17,6 +17,7 @@
 #include "process.h"
 #include "testserver.h"
 #include "testutil.h"
+#include "textcolour.h"
 #include "xsession.h"
 
 namespace {
@@ -180,8 +181,6 @@ TEST_F(MainFormTest, HostileValuesReachTheLabelsBounded) {
   EXPECT_GT(Checked->MemoHTML.Text().size(), 200'000u) << "the reply itself is kept whole";
 }
 
-// An address too long for its label shows where it leads: the end of its host. Its link
-// still opens, and names to screen readers, the whole address.
 TEST_F(MainFormTest, ALongAddressKeepsItsHostsEndInView) {
   const std::string WebPage = "https://www.inkwell-editor.example.download.evil.example/setup";
   const std::string Website = "https://www.inkwell-editor.example.mirror.elsewhere.example/";
@@ -210,6 +209,42 @@ TEST_F(MainFormTest, ALongAddressKeepsItsHostsEndInView) {
     GtkWidget* Link = gtk_widget_get_parent(FindControl(Window, Case.Label));
     EXPECT_EQ(atk_object_get_name(gtk_widget_get_accessible(Link)), Case.Whole);
   }
+}
+
+// The foreground colours a label's attributes set.
+void CollectColours(GtkWidget* Widget, gpointer Colours) {
+  if (GTK_IS_CONTAINER(Widget))
+    gtk_container_forall(GTK_CONTAINER(Widget), CollectColours, Colours);
+  PangoAttrList* Attributes =
+      GTK_IS_LABEL(Widget) ? gtk_label_get_attributes(GTK_LABEL(Widget)) : nullptr;
+  if (!Attributes) return;
+  const std::unique_ptr<PangoAttrIterator, decltype(&pango_attr_iterator_destroy)> Each(
+      pango_attr_list_get_iterator(Attributes), pango_attr_iterator_destroy);
+  do {
+    if (PangoAttribute* Found = pango_attr_iterator_get(Each.get(), PANGO_ATTR_FOREGROUND)) {
+      const PangoColor& Colour = reinterpret_cast<PangoAttrColor*>(Found)->color;
+      static_cast<std::vector<TRgb>*>(Colours)->push_back({Colour.red, Colour.green, Colour.blue});
+    }
+  } while (pango_attr_iterator_next(Each.get()));
+}
+
+// On a dark theme every text the design colours stays readable.
+TEST_F(MainFormTest, ColouredTextsAreReadableOnADarkTheme) {
+  if (!IsStagedCopy()) {
+    Serve(200, Reply);
+    RunStaged(Config(Server.Url("/check")), {},
+              "style \"dark\" { bg[NORMAL] = \"#2E3436\" fg[NORMAL] = \"#EEEEEC\" }\n"
+              "class \"GtkWidget\" style \"dark\"\n");
+    return;
+  }
+  Form->FormCreate();
+  const GdkColor& Dark = gtk_widget_get_style(Window)->bg[GTK_STATE_NORMAL];
+  ASSERT_EQ(Dark.red >> 8, 0x2E);
+  std::vector<TRgb> Colours;
+  CollectColours(Window, &Colours);
+  EXPECT_GE(Colours.size(), 5u) << "the red version and the four links";
+  for (const TRgb& Colour : Colours)
+    EXPECT_GE(ContrastRatio(Colour, {Dark.red, Dark.green, Dark.blue}), 4.5) << Colour.Red;
 }
 
 // The fixed texts the font is fitted to, and their space in the design: up to a
@@ -254,13 +289,39 @@ struct TScreen {
 
 class DesktopFont : public MainFormTest, public ::testing::WithParamInterface<TScreen> {};
 
+// A control placed in a fixed layout: its position and requested size there.
+struct TPlaced {
+  GtkWidget* Control;
+  int X;
+  int Y;
+  int Width;  // -1: its natural size
+  int Height;
+};
+
+void CollectPlaced(GtkWidget* Widget, gpointer Placed) {
+  GtkWidget* Parent = gtk_widget_get_parent(Widget);
+  if (Parent && GTK_IS_FIXED(Parent)) {
+    TPlaced Each{Widget, 0, 0, 0, 0};
+    gtk_container_child_get(GTK_CONTAINER(Parent), Widget, "x", &Each.X, "y", &Each.Y, nullptr);
+    gtk_widget_get_size_request(Widget, &Each.Width, &Each.Height);
+    static_cast<std::vector<TPlaced>*>(Placed)->push_back(Each);
+  }
+  if (GTK_IS_CONTAINER(Widget)) gtk_container_forall(GTK_CONTAINER(Widget), CollectPlaced, Placed);
+}
+
+std::vector<TPlaced> PlacedControls(GtkWidget* Window) {
+  std::vector<TPlaced> Placed;
+  gtk_container_forall(GTK_CONTAINER(Window), CollectPlaced, &Placed);
+  return Placed;
+}
+
 TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
   const TScreen Screen = GetParam();
   const double Scale = Screen.Scale;
   const auto Scaled = [&](int Pixels) { return static_cast<int>(std::lround(Pixels * Scale)); };
   if (!IsStagedCopy()) {
     Serve(200, Reply);
-    RunStaged(Config(Server.Url("/check")), {},
+    RunStaged(Config(Server.Url("/check"), "wide.png"), {{"wide.png", PngFile(90, 40)}},
               "gtk-font-name = \"Sans " + std::to_string(Screen.FontSize) + "\"\n", {}, Screen.Dpi);
     return;
   }
@@ -269,8 +330,33 @@ TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
   // A maker's long vendor name is cut within its space in the footer.
   gtk_label_set_text(GTK_LABEL(FindControl(Window, "Label6")),
                      "Inkwell Software Corporation International");
+  const std::vector<TPlaced> Design = PlacedControls(Window);
   Form->FormCreate();
   ASSERT_TRUE(Form->Visible());
+
+  // Every edge is a scaled design edge, so that neighbours that met still meet. The
+  // window's own height and its footer's place are set as it is created.
+  for (const TPlaced& Each : Design) {
+    const char* Name = gtk_buildable_get_name(GTK_BUILDABLE(Each.Control));
+    if (g_strcmp0(Name, "Client") == 0 || g_strcmp0(Name, "Panel2") == 0) continue;
+    TPlaced Now{Each.Control, 0, 0, 0, 0};
+    gtk_container_child_get(GTK_CONTAINER(gtk_widget_get_parent(Each.Control)), Each.Control, "x",
+                            &Now.X, "y", &Now.Y, nullptr);
+    gtk_widget_get_size_request(Each.Control, &Now.Width, &Now.Height);
+    EXPECT_EQ(Now.X, Scaled(Each.X)) << Name;
+    EXPECT_EQ(Now.Y, Scaled(Each.Y)) << Name;
+    if (Each.Width > 0) {
+      EXPECT_EQ(Now.X + Now.Width, Scaled(Each.X + Each.Width)) << Name;
+    }
+    if (Each.Height > 0) {
+      EXPECT_EQ(Now.Y + Now.Height, Scaled(Each.Y + Each.Height)) << Name;
+    }
+  }
+  // The picture is drawn anew for its scaled box: as wide as the box, in proportion.
+  gint BoxWidth = 0;
+  gtk_widget_get_size_request(FindControl(Window, "Image1"), &BoxWidth, nullptr);
+  EXPECT_EQ(PictureSize(),
+            (std::pair{BoxWidth, static_cast<int>(std::lround(BoxWidth * 40.0 / 90))}));
 
   gint Width = 0;
   gint Height = 0;
@@ -283,6 +369,8 @@ TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
   gtk_widget_get_allocation(FindControl(Window, "GroupBox1Client"), &Client);
   EXPECT_EQ(Client.x - Box.x, Scaled(2));
   EXPECT_EQ(Client.y - Box.y, Scaled(16)) << "whatever the caption's height";
+  EXPECT_EQ(Client.width, Box.width - 2 * Scaled(2));
+  EXPECT_EQ(Client.height, Box.height - Scaled(16) - Scaled(2)) << "within the frame's edge";
 
   const PangoFontDescription* Chosen =
       gtk_widget_get_style(FindControl(Window, "Label1"))->font_desc;
