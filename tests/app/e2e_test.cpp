@@ -114,6 +114,12 @@ class EndToEnd : public ::testing::Test {
     X->Click(Client, Point.X, Point.Y);
   }
 
+  // Whether the window manager has State ("_NET_WM_STATE_ABOVE") among the client's.
+  bool HasState(Window Client, const char* State) {
+    const auto States = X->AtomList(Client, "_NET_WM_STATE");
+    return std::find(States.begin(), States.end(), State) != States.end();
+  }
+
   void ClickLink(Window Client, const char* Link) {
     ExpectOpens([&] { Click(Client, Link); }, Link);
   }
@@ -179,8 +185,7 @@ TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
   const TXSession::TGeometry Screen = X->ScreenSize();
   EXPECT_NEAR(Geometry.X + Geometry.Width / 2, Screen.Width / 2, 20);
   EXPECT_NEAR(Geometry.Y + Geometry.Height / 2, Screen.Height / 2, 30);
-  const auto State = X->AtomList(Client, "_NET_WM_STATE");
-  EXPECT_NE(std::find(State.begin(), State.end(), "_NET_WM_STATE_ABOVE"), State.end());
+  EXPECT_TRUE(HasState(Client, "_NET_WM_STATE_ABOVE"));
   EXPECT_EQ(X->AtomList(Client, "_NET_WM_WINDOW_TYPE"),
             std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
   const XSizeHints Hints = X->SizeHints(Client);
@@ -278,10 +283,7 @@ TEST_F(EndToEnd, EachLinkOpensItsAddress) {
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
 
-  const auto KeptAbove = [&] {
-    const auto State = X->AtomList(Client, "_NET_WM_STATE");
-    return std::find(State.begin(), State.end(), "_NET_WM_STATE_ABOVE") != State.end();
-  };
+  const auto KeptAbove = [&] { return HasState(Client, "_NET_WM_STATE_ABOVE"); };
   EXPECT_TRUE(KeptAbove());
   ClickLink(Client, "Lappwebpage");
   EXPECT_TRUE(WaitUntil([&] { return !KeptAbove(); })) << "over the page the user asked for";
@@ -423,10 +425,7 @@ TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {
   const auto Program = StartNewer("file:///etc/passwd");
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
-  const auto KeptAbove = [&] {
-    const auto State = X->AtomList(Client, "_NET_WM_STATE");
-    return std::find(State.begin(), State.end(), "_NET_WM_STATE_ABOVE") != State.end();
-  };
+  const auto KeptAbove = [&] { return HasState(Client, "_NET_WM_STATE_ABOVE"); };
 
   // Without a browser, a link's failure is a line in the log: once it is there, the
   // refused click before it has been handled, and so has any change it asked for.
@@ -468,9 +467,8 @@ TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
     ASSERT_NE(Report, 0u) << Case.What << ": " << Program->Errors();
     EXPECT_EQ(X->Title(Report), "jorvUpdate") << Case.What;
     // Found again in the taskbar, by jorvUpdate's icon, once another window covers it.
-    const auto State = X->AtomList(Report, "_NET_WM_STATE");
-    EXPECT_EQ(std::find(State.begin(), State.end(), "_NET_WM_STATE_SKIP_TASKBAR"), State.end());
-    EXPECT_EQ(std::find(State.begin(), State.end(), "_NET_WM_STATE_ABOVE"), State.end());
+    EXPECT_FALSE(HasState(Report, "_NET_WM_STATE_SKIP_TASKBAR")) << Case.What;
+    EXPECT_FALSE(HasState(Report, "_NET_WM_STATE_ABOVE")) << Case.What;
     EXPECT_FALSE(X->Cardinals(Report, "_NET_WM_ICON").empty()) << Case.What;
     X->PressKeys(Case.Keys);
     EXPECT_EQ(Program->Wait(), 0) << Case.What << ": " << Program->Errors();
