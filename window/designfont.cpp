@@ -117,9 +117,8 @@ std::int64_t TDesignFont::FittingSize(GtkWidget* Window, double Scale) const {
   return Tenths;
 }
 
-TFontPtr TDesignFont::Apply(GtkWidget* Window, double Scale) const {
+TFontPtr TDesignFont::Apply(GtkWidget* Window, std::int64_t Tenths) const {
   TFontPtr Font(pango_font_description_copy(gtk_widget_get_style(Window)->font_desc));
-  const std::int64_t Tenths = FittingSize(Window, Scale);
   // The desktop's own font where it fits, exactly as it is given.
   if (Tenths != DesktopSize(Window) || pango_font_description_get_size(Font.get()) > MaxFontSize)
     SetSize(Font.get(), Tenths, pango_font_description_get_size_is_absolute(Font.get()));

@@ -24,9 +24,9 @@ class TDesignFont {
   std::int64_t DesktopSize(GtkWidget* Window) const;
   std::int64_t FittingSize(GtkWidget* Window, double Scale) const;
 
-  // Gives the font at the fitting size for Scale to the window and every control in it,
-  // and returns it.
-  TFontPtr Apply(GtkWidget* Window, double Scale) const;
+  // Gives the desktop's font at Tenths (a fitting size) to the window and every control
+  // in it, and returns it.
+  TFontPtr Apply(GtkWidget* Window, std::int64_t Tenths) const;
 
  private:
   struct TText {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -167,8 +168,9 @@ void TForm::Show() {
     gtk_widget_ensure_style(Window);
     const double ByResolution =
         LayoutScale(gdk_screen_get_resolution(gtk_widget_get_screen(Window)));
-    const double ByDesktop = DesktopScale(ByResolution, double(FDesignFont.DesktopSize(Window)),
-                                          double(FDesignFont.FittingSize(Window, ByResolution)));
+    const std::int64_t AtResolution = FDesignFont.FittingSize(Window, ByResolution);
+    const double ByDesktop =
+        DesktopScale(ByResolution, double(FDesignFont.DesktopSize(Window)), double(AtResolution));
     gint DesignWidth = 0;
     gint DesignHeight = 0;
     gtk_widget_get_size_request(gtk_bin_get_child(GTK_BIN(Window)), &DesignWidth, &DesignHeight);
@@ -176,7 +178,9 @@ void TForm::Show() {
     const double Scale =
         FittingScale(ByDesktop, DesignWidth, DesignHeight, Room.Width, Room.Height);
     ScaleLayout(Scale);
-    const TFontPtr Font = FDesignFont.Apply(Window, Scale);
+    // Fitting loads fonts: the common case, a scale by resolution alone, fits once.
+    const TFontPtr Font = FDesignFont.Apply(
+        Window, Scale == ByResolution ? AtResolution : FDesignFont.FittingSize(Window, Scale));
     FitAddresses(Scale, Font.get());
     KeepColoursReadable();
     if (Room.PlaceByHand) {

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
+#include <poll.h>
 
 #include <array>
 #include <cstdlib>
@@ -59,16 +60,24 @@ TExtents FrameExtents(GtkWidget* Form) {
   Request.xclient.window = Xid;
   Request.xclient.message_type = XInternAtom(X, "_NET_REQUEST_FRAME_EXTENTS", False);
   Request.xclient.format = 32;
+  XSelectInput(X, Xid, PropertyChangeMask);
   XSendEvent(X, GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &Request);
-  // The window manager answers at once with a property; a tenth of a second is plenty.
-  for (int Try = 0; Try < 10; ++Try) {
-    XSync(X, False);
+  XFlush(X);
+  // The window manager answers at once by setting the property: woken by its change, not
+  // by a clock, and a tenth of a second is plenty.
+  const gint64 Deadline = g_get_monotonic_time() + 100'000;
+  for (;;) {
     const std::vector<long> Extents = Cardinals(X, Xid, "_NET_FRAME_EXTENTS", 4);
     if (Extents.size() == 4) return {Extents[0], Extents[1], Extents[2], Extents[3]};
-    g_usleep(10'000);
+    XEvent Changed;
+    if (XCheckTypedWindowEvent(X, Xid, PropertyNotify, &Changed)) continue;
+    const gint64 Left = Deadline - g_get_monotonic_time();
+    if (Left <= 0) return Guess;
+    pollfd Connection{ConnectionNumber(X), POLLIN, 0};
+    poll(&Connection, 1, static_cast<int>(Left / 1000) + 1);
+    XEventsQueued(X, QueuedAfterReading);
   }
-  return Guess;
 }
 
 }  // namespace
