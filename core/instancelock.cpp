@@ -50,5 +50,6 @@ bool TInstanceLock::Claim(const std::string& Key) {
 
 void TInstanceLock::AcceptRequest() const {
   if (!FSocket) return;
+  // The connection is the whole request; it is closed again at once.
   const TFileDescriptor Request(accept4(FSocket->Get(), nullptr, nullptr, SOCK_CLOEXEC));
 }

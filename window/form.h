@@ -43,8 +43,10 @@ class TForm {
   virtual void FormCreate() {}
 
   // The first time, also lays the window out for the screen: scales the design by the
-  // screen's resolution (see LayoutScale), chooses the font its texts are drawn in, and
-  // keeps the design's text colours readable on the theme's background.
+  // screen's resolution and the desktop's font, within the monitor's room (see
+  // layoutscale.h and FindScreenRoom), chooses the font its texts are drawn in, shortens
+  // the addresses that do not fit, and keeps the design's text colours readable on the
+  // theme.
   void Show();
   // Runs when the user closes the window, or another program destroys it; without it,
   // closing hides the window.
