@@ -59,29 +59,17 @@ std::string Shortened(std::string_view Text, std::size_t MaxLines, std::size_t M
   return Out;
 }
 
-std::string OneLine(std::string_view Text, std::size_t MaxChars) {
-  std::string Out;
-  std::size_t Chars = 0;
-  ForEachChar(Text, [&](char32_t Char, std::string_view Bytes) {
-    if (IsControlChar(Char) || IsFormatChar(Char)) return true;
-    if (Chars == MaxChars) {
-      Out += Ellipsis;
-      return false;
-    }
-    ++Chars;
-    Out += Bytes;
-    return true;
-  });
-  return Out;
-}
+namespace {
 
-std::string SpokenText(std::string_view Text, std::size_t MaxChars) {
+// Text as one line of at most MaxChars characters, then "…". Control characters go; read
+// out (Spoken), line breaks and tabs become one space, as words on two lines are still two
+// words, and direction marks stay; otherwise format characters go too.
+std::string Flattened(std::string_view Text, std::size_t MaxChars, bool Spoken) {
   std::string Out;
   std::size_t Chars = 0;
   ForEachChar(Text, [&](char32_t Char, std::string_view Bytes) {
-    // Words on two lines are still two words when read out.
-    const bool Break = Char == '\n' || Char == '\r' || Char == '\t';
-    if (IsControlChar(Char) && !Break) return true;
+    const bool Break = Spoken && (Char == '\n' || Char == '\r' || Char == '\t');
+    if ((IsControlChar(Char) && !Break) || (!Spoken && IsFormatChar(Char))) return true;
     if (Break && (Out.empty() || Out.back() == ' ')) return true;
     if (Chars == MaxChars) {
       Out += Ellipsis;
@@ -93,8 +81,6 @@ std::string SpokenText(std::string_view Text, std::size_t MaxChars) {
   });
   return Out;
 }
-
-namespace {
 
 bool IsDirectionMark(char32_t Char) {
   return Char == 0x200E || Char == 0x200F || Char == 0x061C || (Char >= 0x202A && Char <= 0x202E) ||
@@ -130,6 +116,14 @@ bool IsRightToLeft(char32_t Char) {
 }
 
 }  // namespace
+
+std::string OneLine(std::string_view Text, std::size_t MaxChars) {
+  return Flattened(Text, MaxChars, false);
+}
+
+std::string SpokenText(std::string_view Text, std::size_t MaxChars) {
+  return Flattened(Text, MaxChars, true);
+}
 
 std::string IsolatedText(std::string_view Text) {
   bool Turns = false;
