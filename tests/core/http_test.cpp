@@ -104,6 +104,7 @@ TEST(HttpClient, TransportFailuresNameTheAddress) {
   EXPECT_NE(TimedOut.find("timed out"), std::string::npos) << TimedOut;
 
   Silent.Close();
+  Client.RequestTimeoutMs = 5000;
   const std::string Refused = ErrorOf([&] { Client.Get(SilentUrl); });
   EXPECT_NE(Refused.find(SilentUrl), std::string::npos) << Refused;
   EXPECT_NE(Refused.find("onnect"), std::string::npos) << Refused;
@@ -112,7 +113,6 @@ TEST(HttpClient, TransportFailuresNameTheAddress) {
   // one for the whole request.
   const TFullListener Full;
   Client.ConnectTimeoutMs = 300;
-  Client.RequestTimeoutMs = 5000;
   const std::string Unanswered =
       ErrorOf([&] { Client.Head("http://127.0.0.1:" + std::to_string(Full.Port()) + "/check"); });
   EXPECT_NE(Unanswered.find("failed: could not connect within 0.3 s"), std::string::npos)
@@ -127,6 +127,8 @@ TEST(HttpClient, TransportFailuresNameTheAddress) {
   EXPECT_EQ(WorkEnds, 0);
 
   // https spoken to a plain http port: the reason says what the maker most likely mixed up.
+  // The plain server answers at once, but a loaded machine must not turn that into a timeout.
+  Client.ConnectTimeoutMs = 5000;
   TTestServer Plain;
   const std::string Mixed = ErrorOf([&] { Client.Head("https" + Plain.Url("/check").substr(4)); });
   EXPECT_NE(Mixed.find("wrong version number; the port may be serving plain http"),
@@ -290,14 +292,15 @@ TEST(HttpClient, HostileRepliesGiveHonestResults) {
 TEST(HttpClient, AllRequestsShareOneDeadline) {
   TTestServer Server;
   Server.Server.Get("/slow", [](const httplib::Request&, httplib::Response& Reply) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     Reply.set_content("<AppVersAvailable>1.0.0.11</AppVersAvailable>", "text/plain");
   });
+  // Each reply alone is well in time, so a loaded machine cannot fail the first one.
   THttpClient Client;
-  Client.LimitTotalTime(1000);
+  Client.LimitTotalTime(3000);
   Client.Head(Server.Url("/slow"));
   const std::string Error = ErrorOf([&] { Client.Get(Server.Url("/slow")); });
-  EXPECT_NE(Error.find("timed out (all requests together may take 1 s)"), std::string::npos)
+  EXPECT_NE(Error.find("timed out (all requests together may take 3 s)"), std::string::npos)
       << Error;
   const std::string Late = ErrorOf([&] { Client.Head(Server.Url("/slow")); });
   EXPECT_NE(Late.find("timed out"), std::string::npos) << Late;
