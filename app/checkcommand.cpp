@@ -1,7 +1,5 @@
 #include "checkcommand.h"
 
-#include <glib.h>
-
 #include <cstdio>
 #include <exception>
 #include <initializer_list>
@@ -14,6 +12,7 @@
 #include "textcodec.h"
 #include "textlimit.h"
 #include "updatecheck.h"
+#include "webaddress.h"
 
 namespace {
 
@@ -55,7 +54,8 @@ void WarnOfConfiguration(const TUpdateCheck& Check) {
       Report("Warning", File + " has no " + Tag + ", which the check needs");
     }
   }
-  if (g_ascii_strncasecmp(CheckAddress().c_str(), "http://", 7) == 0) {
+  const TAddressReading Address = ReadWebAddress(CheckAddress());
+  if (Address.Valid() && Address.Address.Scheme == "http") {
     Report("Warning",
            "the check address is plain http: anyone on the path can change the reply, and so "
            "the download page that users are sent to; publish it over https");
@@ -71,17 +71,17 @@ void WarnOfConfiguration(const TUpdateCheck& Check) {
 
 // Where a link leads, as a person clicking it would be taken.
 void ReportLink(const char* What, const TLinkTarget& Link) {
-  Report(What, Link.Address.empty() ? "opens nothing, as " + Link.Refusal : Link.Address);
+  Report(What, Link.Opens ? Link.Address() : "opens nothing, as " + Link.Refusal);
 }
 
 void WarnOfDownloadPage(const TUpdateCheck& Check) {
   const TLinkTarget Link = Check.WebPageLink();
   ReportLink("Download link", Link);
-  if (Link.Address.empty()) return;
-  if (Link.Address != TrimBlanks(Check.AppWebPage)) {
-    Report("Warning", "the download link opens " + Link.Address + ", not AppWebPage as written");
+  if (!Link.Opens) return;
+  if (Link.Opens->Form != afAbsolute || !Link.Opens->HostAsWritten) {
+    Report("Warning", "the download link opens " + Link.Address() + ", not AppWebPage as written");
   }
-  if (g_ascii_strncasecmp(Link.Address.c_str(), "http://", 7) == 0) {
+  if (Link.Opens->Scheme == "http") {
     Report("Warning",
            "the download page is plain http: anyone on the path can change what users "
            "download; publish it over https");
@@ -108,7 +108,7 @@ int RunCheckCommand() {
     Check.ReadConfiguration();
     Report("Installed version", Check.LocalAppVers);
     Report("Check address", ShownAddress(CheckAddress()));
-    ReportLink("Website link", LinkTarget(Check.CompanyWebsite));
+    ReportLink("Website link", WrittenLinkTarget(Check.CompanyWebsite));
     WarnOfConfiguration(Check);
     const char* Method = "HEAD";  // the check asks with HEAD first, then GET
     Check.OnReply = [&](long Code) {

@@ -8,9 +8,9 @@
 
 #include "contentcoding.h"
 #include "errorreport.h"
-#include "outptr.h"
 #include "textcodec.h"
 #include "textlimit.h"
+#include "webaddress.h"
 
 namespace {
 
@@ -39,27 +39,6 @@ std::string OtherTransferCodings(std::string_view Value, std::string Before) {
 }
 
 }  // namespace
-
-// On the text, so that even an address that does not parse keeps its password hidden.
-std::string ShownAddress(const std::string& Url) {
-  std::string Shown = Url;
-  const std::size_t SchemeEnd = Shown.find("://");
-  const std::size_t Start = SchemeEnd == std::string::npos ? 0 : SchemeEnd + 3;
-  // In an address that parses, the host part ends where the path, query or fragment
-  // begins. One that does not parse may hold any of them in its password
-  // ("alice:se#cret@host"), so there it runs to the last "@".
-  const TCurlUrlPtr Parsed(curl_url());
-  const bool Parses = Parsed && curl_url_set(Parsed.get(), CURLUPART_URL, Url.c_str(),
-                                             CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
-  const std::size_t End = Parses ? Shown.find_first_of("/?#", Start) : std::string::npos;
-  const std::string_view Authority = std::string_view(Shown).substr(Start, End - Start);
-  const std::size_t At = Authority.rfind('@');
-  const std::size_t Colon = Authority.find(':');
-  if (At != std::string_view::npos && Colon < At) {
-    Shown.replace(Start + Colon + 1, At - Colon - 1, "***");
-  }
-  return OneLine(DecodeText(Shown), 200);
-}
 
 THttpClient::THttpClient() : FHandle(curl_easy_init()) {
   if (!FHandle) throw std::runtime_error("Cannot create an HTTP client");
@@ -111,23 +90,22 @@ void THttpClient::LimitTotalTime(long Milliseconds) {
 }
 
 void THttpClient::SetAddress(const std::string& Url) {
-  FAddress.reset(curl_url());
-  if (!FAddress) throw std::runtime_error("Not enough memory for an address");
-  const CURLUcode Code = curl_url_set(FAddress.get(), CURLUPART_URL, Url.c_str(), 0);
-  TCurlTextPtr Scheme;
-  if (Code == CURLUE_OK) curl_url_get(FAddress.get(), CURLUPART_SCHEME, OutPtr(Scheme), 0);
   // Nothing but http and https is ever fetched: a configured "file:" or "ftp:" address
   // must not read local files or reach other services.
-  if (Code == CURLUE_UNSUPPORTED_SCHEME ||
-      (Scheme && g_ascii_strcasecmp(Scheme.get(), "http") != 0 &&
-       g_ascii_strcasecmp(Scheme.get(), "https") != 0)) {
+  const TAddressReading Reading = ReadWebAddress(Url);
+  if (Reading.OtherScheme) {
     throw std::runtime_error("Not an http or https address: \"" + ShownAddress(Url) + "\"");
   }
-  if (!Scheme) throw std::runtime_error("Not a valid address: \"" + ShownAddress(Url) + "\"");
-  // Credentials written into the address would go out as basic authentication, which
-  // this client never uses.
-  for (const CURLUPart Part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS})
-    curl_url_set(FAddress.get(), Part, nullptr, 0);
+  if (!Reading.Valid() || Reading.Address.Form != afAbsolute) {
+    throw std::runtime_error("Not a valid address: \"" + ShownAddress(Url) + "\"");
+  }
+  FAddress.reset(curl_url());
+  if (!FAddress) throw std::runtime_error("Not enough memory for an address");
+  // The canonical form has no user name or password: written into the address, they
+  // would go out as basic authentication, which this client never uses.
+  if (curl_url_set(FAddress.get(), CURLUPART_URL, Reading.Address.Text().c_str(), 0) != CURLUE_OK) {
+    throw std::runtime_error("Not a valid address: \"" + ShownAddress(Url) + "\"");
+  }
   SetOption(CURLOPT_CURLU, FAddress.get());
 }
 

@@ -101,7 +101,3 @@ class THttpClient {
   bool FOutOfMemory = false;
   long FResponseCode = 0;
 };
-
-// How an address appears in messages: one line of at most 200 characters, with a
-// password replaced by "***".
-std::string ShownAddress(const std::string& Url);

@@ -15,6 +15,7 @@
 #include "tagtext.h"
 #include "textlimit.h"
 #include "versionadvice.h"
+#include "webaddress.h"
 
 std::unique_ptr<TLineList> Conf;
 
@@ -141,13 +142,8 @@ std::string TUpdateCheck::Undecided() const {
 }
 
 TLinkTarget TUpdateCheck::WebPageLink() const {
-  return LinkTargetFrom(CheckAddress(), AppWebPage);
-}
-
-std::string TUpdateCheck::WebPageText() const {
-  if (!IsRelativeAddress(AppWebPage)) return AppWebPage;
-  const TLinkTarget Link = WebPageLink();
-  return Link.Address.empty() ? AppWebPage : Link.Address;
+  const TAddressReading Base = ReadWebAddress(CheckAddress());
+  return LinkTarget(AppWebPage, Base.Valid() ? &Base.Address : nullptr);
 }
 
 void TUpdateCheck::IdHTTP1WorkEnd() {

@@ -77,11 +77,9 @@ class TUpdateCheck {
   std::string RemoteAppVers;
   // The reply's text, as written.
   std::string AppWebPage;
-  // What the download page's link opens: a relative address resolved against the check
-  // address.
+  // What the download page's link shows and opens: a relative address resolved against
+  // the check address.
   TLinkTarget WebPageLink() const;
-  // What the window shows of the download page: the address a relative one resolves to.
-  std::string WebPageText() const;
 
  private:
   void IdHTTP1WorkEnd();

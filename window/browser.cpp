@@ -3,13 +3,10 @@
 #include <gtk/gtk.h>
 
 #include "gobjectptr.h"
-#include "linkaddress.h"
 #include "outptr.h"
 #include "textlimit.h"
 
-bool OpenURL(const std::string& Text) {
-  const std::string Address = BrowserAddress(Text);
-  if (Address.empty()) return false;
+void OpenURL(const std::string& Address) {
   TErrorPtr Error;
   if (!gtk_show_uri(nullptr, Address.c_str(), GDK_CURRENT_TIME, OutPtr(Error))) {
     // GIO's words for a desktop without a default browser say nothing of browsers.
@@ -20,5 +17,4 @@ bool OpenURL(const std::string& Text) {
                 : "the desktop gave no reason";
     throw TBrowserError("Cannot open " + OneLine(Address, 200) + " in a browser: " + Reason);
   }
-  return true;
 }

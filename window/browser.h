@@ -10,7 +10,7 @@ class TBrowserError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Opens the address BrowserAddress gives for Text in the desktop's default browser,
-// through GIO, never a shell. False for an address the link rules refuse, which opens
-// nothing; throws TBrowserError when no browser could be started.
-bool OpenURL(const std::string& Text);
+// Opens Address, a link's canonical address (see TLinkTarget), in the desktop's default
+// browser, through GIO, never a shell; throws TBrowserError when no browser could be
+// started.
+void OpenURL(const std::string& Address);

@@ -291,14 +291,14 @@ void TForm::SetText(GtkWidget* Label, const std::string& Text) {
   gtk_label_set_text(GTK_LABEL(Label), Shortened(Text, MaxLabelLines, MaxLabelChars).c_str());
 }
 
-void TForm::SetAddressText(const char* Name, const std::string& Prefix, const std::string& Address,
-                           int RightEdge) {
+void TForm::SetAddressText(const char* Name, const std::string& Prefix,
+                           const TAddressPieces& Address, int RightEdge) {
   GtkWidget* Label = Control(Name);
-  SetText(Label, Prefix + Address);
+  SetText(Label, Prefix + Address.Text());
   FAddresses.push_back({Label, Prefix, Address, DesignLeft(Name), RightEdge});
   GtkWidget* Link = gtk_widget_get_parent(Label);
   atk_object_set_name(gtk_widget_get_accessible(Link),
-                      SpokenText(Prefix + Address, MaxLabelChars).c_str());
+                      SpokenText(Prefix + Address.Text(), MaxLabelChars).c_str());
 }
 
 void TForm::FitAddresses(double Scale, const PangoFontDescription* Font) const {

@@ -13,6 +13,7 @@
 #include "designfont.h"
 #include "gtkptr.h"
 #include "resreader.h"
+#include "webaddress.h"
 
 class TForm {
  public:
@@ -74,7 +75,7 @@ class TForm {
   // RightEdge (pixels of the design, in the label's parent). Once the window is laid out,
   // an address that does not fit there is shortened so that its host's end stays in view
   // (see ShortenedAddress); the link's accessible name keeps all of it.
-  void SetAddressText(const char* Name, const std::string& Prefix, const std::string& Address,
+  void SetAddressText(const char* Name, const std::string& Prefix, const TAddressPieces& Address,
                       int RightEdge);
 
   // Shows a picture scaled to fit the picture control's box, keeping its proportions; it
@@ -101,7 +102,7 @@ class TForm {
   struct TAddressText {
     GtkWidget* Label;
     std::string Prefix;
-    std::string Address;
+    TAddressPieces Address;
     int Left;   // in the design
     int Right;  // in the design
   };

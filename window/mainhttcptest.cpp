@@ -72,11 +72,11 @@ void TMainForm::FormCreate() {
   SetText(Lappdesc, FCheck->AppDesc);
   SetText(Lappvers, "Versione in uso: " + FCheck->LocalAppVers);
   SetText(Label7, FCheck->CompanyName);
-  SetAddressText("Label8", "", FCheck->CompanyWebsite, WindowRight);
+  SetAddressText("Label8", "", WrittenLinkTarget(FCheck->CompanyWebsite).Shown, WindowRight);
   // As designed; a name that could turn the rest around is isolated from it.
   SetCaption(IsolatedText(Text(Lappname)) + " - jorvUpdate");
   SetText(Lappversavail, "Nuova versione: " + FCheck->RemoteAppVers);
-  SetAddressText("Lappwebpage", "Visita ", FCheck->WebPageText(), GroupBoxClientRight);
+  SetAddressText("Lappwebpage", "Visita ", FCheck->WebPageLink().Shown, GroupBoxClientRight);
   std::string OwnPath;
   SetText(ljorvupdate, "jorvUpdate (" + GetVersion(OwnPath) + ")");
   TellAssistiveTools();
@@ -118,10 +118,12 @@ void TMainForm::TellAssistiveTools() {
   atk_object_set_name(gtk_widget_get_accessible(Panel1), Subject.c_str());
 }
 
-void TMainForm::OpenLink(const std::string& Address) {
+void TMainForm::OpenLink(const TLinkTarget& Link) {
+  if (!Link.Opens) return;
   try {
+    OpenURL(Link.Address());
     // The browser the user asked for must not open underneath a window kept above it.
-    if (OpenURL(Address)) gtk_window_set_keep_above(Window(), FALSE);
+    gtk_window_set_keep_above(Window(), FALSE);
   } catch (const TBrowserError& Error) {
     // The window stays as it was, for the next try; the session's log says why.
     WriteLogLine(Application.Title, FCheck->AppName, Error.what());
@@ -129,19 +131,17 @@ void TMainForm::OpenLink(const std::string& Address) {
 }
 
 void TMainForm::LappwebpageClick() {
-  const std::string WebPage = GetValueFromTag("AppWebPage", FCheck->MemoHTML.Text());
-  OpenLink(LinkTargetFrom(CheckAddress(), WebPage).Address);
+  OpenLink(FCheck->WebPageLink());
 }
 
 void TMainForm::Label8Click() {
-  // The configuration's value itself: the label may show it cut short.
-  OpenLink(ConfigurationValue("CompanyWebsite"));
+  OpenLink(WrittenLinkTarget(FCheck->CompanyWebsite));
 }
 
 void TMainForm::Label5Click() {
-  OpenLink(JORV_VENDOR_HOME_PAGE);
+  OpenLink(WrittenLinkTarget(JORV_VENDOR_HOME_PAGE));
 }
 
 void TMainForm::ljorvupdateClick() {
-  OpenLink(JORV_PRODUCT_PAGE);
+  OpenLink(WrittenLinkTarget(JORV_PRODUCT_PAGE));
 }

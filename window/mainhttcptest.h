@@ -32,8 +32,9 @@ class TMainForm : public TForm {
   void SetHeight(int Height);
   // Names the window's news for screen readers, once its texts are filled.
   void TellAssistiveTools();
-  // Opens a link's address; once one has opened, the window is no longer kept above.
-  void OpenLink(const std::string& Address);
+  // Opens a link's address, if it has one; once one has opened, the window is no longer
+  // kept above.
+  void OpenLink(const TLinkTarget& Link);
 
   std::unique_ptr<TUpdateCheck> FCheck;
   GtkWidget* Client;

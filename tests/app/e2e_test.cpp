@@ -12,12 +12,17 @@
 
 #include "buildsettings.h"
 #include "designpoints.h"
+#include "linkaddress.h"
 #include "process.h"
 #include "testserver.h"
 #include "testutil.h"
 #include "xsession.h"
 
 namespace {
+
+// What a link to an address written in the build opens.
+const std::string VendorHomePage = WrittenLinkTarget(JORV_VENDOR_HOME_PAGE).Address();
+const std::string ProductPage = WrittenLinkTarget(JORV_PRODUCT_PAGE).Address();
 
 std::string Reply(const std::string& Version, const std::string& WebPage) {
   return "<html><AppVersAvailable>" + Version + "</AppVersAvailable>\n<AppWebPage>" + WebPage +
@@ -291,9 +296,8 @@ TEST_F(EndToEnd, EachLinkOpensItsAddress) {
   ClickLink(Client, "Label5");
   ClickLink(Client, "ljorvupdate");
   ClickLink(Client, "Lappwebpage");
-  EXPECT_EQ(Opened(),
-            (std::vector<std::string>{WebPage, "http://www.inkwell.example", JORV_VENDOR_HOME_PAGE,
-                                      JORV_PRODUCT_PAGE, WebPage}));
+  EXPECT_EQ(Opened(), (std::vector<std::string>{WebPage, "http://www.inkwell.example/",
+                                                VendorHomePage, ProductPage, WebPage}));
   X->Close(Client);
   EXPECT_EQ(Program->Wait(), 0);
 }
@@ -310,7 +314,7 @@ TEST_F(EndToEnd, TheKeyboardReachesEveryLinkAndChiudi) {
   X->PressKeys({"Tab"});
   X->PressKeys({"Tab"});
   OpenWithKey("Return");
-  EXPECT_EQ(Opened(), (std::vector<std::string>{JORV_VENDOR_HOME_PAGE, WebPage}));
+  EXPECT_EQ(Opened(), (std::vector<std::string>{VendorHomePage, WebPage}));
   X->PressKeys({"Tab"});
   X->PressKeys({"Return"});
   EXPECT_EQ(Program->Wait(), 0);
@@ -411,13 +415,36 @@ TEST_F(EndToEnd, ARelativeDownloadPageOpensOnTheCheckServer) {
 
   std::filesystem::remove(Dir / "data/applications/fakebrowser.desktop");
   Click(Client, "Label5");
-  const std::string Line = "jorvUpdate: Inkwell Editor: Cannot open " JORV_VENDOR_HOME_PAGE
+  const std::string Line = "jorvUpdate: Inkwell Editor: Cannot open " + VendorHomePage +
                            " in a browser: no default browser is registered for it";
   EXPECT_TRUE(WaitUntil([&] { return Program->Errors().find(Line) != std::string::npos; }))
       << Program->Errors();
   EXPECT_TRUE(Program->Running());
   X->Close(Client);
   EXPECT_EQ(Program->Wait(), 0);
+}
+
+// The browser is handed the address the link shows: the host as browsers read it, in
+// ASCII.
+TEST_F(EndToEnd, ABackslashOrALookAlikeHostOpensWhatTheLinkShows) {
+  const struct {
+    const char* WebPage;
+    const char* Opens;
+  } Cases[] = {
+      {"https:\\\\evil.example\\downloads.acme.example/setup",
+       "https://evil.example/downloads.acme.example/setup"},
+      {"https://www.\u0430\u0440\u0440le.example/download",
+       "https://www.xn--le-6kc8da.example/download"},
+  };
+  for (const auto& Case : Cases) {
+    const auto Program = StartNewer(Case.WebPage);
+    const Window Client = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Client, 0u) << Program->Errors();
+    ClickLink(Client, "Lappwebpage");
+    EXPECT_EQ(Opened().back(), Case.Opens);
+    X->Close(Client);
+    EXPECT_EQ(Program->Wait(), 0);
+  }
 }
 
 // A link that opens nothing leaves the window kept above: no browser came to cover it.
@@ -440,7 +467,7 @@ TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {
   std::filesystem::rename(Dir / "fakebrowser", Dir / "data/applications/fakebrowser.desktop");
   Click(Client, "Lappwebpage");
   ClickLink(Client, "Label5");
-  EXPECT_EQ(Opened(), std::vector<std::string>{JORV_VENDOR_HOME_PAGE});
+  EXPECT_EQ(Opened(), std::vector<std::string>{VendorHomePage});
   X->Close(Client);
   EXPECT_EQ(Program->Wait(), 0);
 }

@@ -61,29 +61,32 @@ TEST_F(UpdateCheck, KeepsWhatTheWindowShows) {
   EXPECT_EQ(Check.LocalAppVers, "1.0.0.10");
   EXPECT_EQ(Check.RemoteAppVers, "1.0.0.11");
   EXPECT_EQ(Check.AppWebPage, "https://www.inkwell.example/download");
-  EXPECT_EQ(Check.WebPageText(), Check.AppWebPage);
+  EXPECT_EQ(Check.WebPageLink().Shown.Text(), Check.AppWebPage);
   EXPECT_EQ(Check.MemoHTML.Text(), Reply);
   EXPECT_EQ(Check.MemoStatus.Text(), "ultima risposta: 200\nultima risposta: 200");
   ASSERT_TRUE(Check.Icon);
   EXPECT_EQ(gdk_pixbuf_get_width(Check.Icon.get()), 90) << "read at its own size";
 }
 
-// The window shows the address a relative download page opens; other text as written.
-TEST_F(UpdateCheck, ARelativeDownloadPageIsShownResolved) {
+// The download link shows what it opens, a relative page resolved against the check
+// address; text that opens nothing shows as written.
+TEST_F(UpdateCheck, TheDownloadLinkShowsWhatItOpens) {
   Stage(Server.Url("/updates/check.xml"), "");
   const struct {
     const char* WebPage;
     std::string Shown;
   } Cases[] = {
       {"./download.html", Server.Url("/updates/download.html")},
-      {"www.inkwell.example/download", "www.inkwell.example/download"},
+      {"www.inkwell.example/download", "http://www.inkwell.example/download"},
       {"./a\\b", "./a\\b"},
   };
   for (const auto& Case : Cases) {
     TUpdateCheck Check;
     Check.ReadConfiguration();
     Check.AppWebPage = Case.WebPage;
-    EXPECT_EQ(Check.WebPageText(), Case.Shown) << Case.WebPage;
+    const TLinkTarget Link = Check.WebPageLink();
+    EXPECT_EQ(Link.Shown.Text(), Case.Shown) << Case.WebPage;
+    EXPECT_EQ(Link.Address(), Link.Opens ? Case.Shown : "") << Case.WebPage;
   }
 }
 

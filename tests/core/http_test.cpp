@@ -223,6 +223,11 @@ TEST(ShownAddress, HidesThePasswordWhetherTheAddressParsesOrNot) {
       {"http://host.example:8080/p?mail=a@b.example",
        "http://host.example:8080/p?mail=a@b.example"},
       {"http://user@host.example/", "http://user@host.example/"},
+      // Browsers, and so this client, read any run of slashes after the scheme.
+      {"http:/alice:s3cret@host.example/check", "http://alice:***@host.example/check"},
+      {"http:///alice:s3cret@host.example/check", "http://alice:***@host.example/check"},
+      {"HTTP:\\\\alice:s3cret@Host.Example/check", "http://alice:***@host.example/check"},
+      {"http:/alice:s3cret@bad host/", "http:/alice:***@bad host/"},
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(ShownAddress(Case.Url), Case.Shown) << Case.Url;

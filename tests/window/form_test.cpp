@@ -200,7 +200,7 @@ TEST_F(MainFormTest, ALongAddressKeepsItsHostsEndInView) {
     std::string End;
   } Cases[] = {
       {"Lappwebpage", "Visita " + WebPage, ".evil.example/\u2026"},
-      {"Label8", Website, ".elsewhere.example/\u2026"},
+      {"Label8", Website, ".elsewhere.example/"},
   };
   for (const auto& Case : Cases) {
     const std::string Shown = Text(Case.Label);
@@ -209,6 +209,24 @@ TEST_F(MainFormTest, ALongAddressKeepsItsHostsEndInView) {
     GtkWidget* Link = gtk_widget_get_parent(FindControl(Window, Case.Label));
     EXPECT_EQ(atk_object_get_name(gtk_widget_get_accessible(Link)), Case.Whole);
   }
+}
+
+// The download link shows the address it opens, as browsers read it, whatever the reply
+// wrote: here the host after the backslashes.
+TEST_F(MainFormTest, TheDownloadLinkShowsTheAddressItOpens) {
+  if (!IsStagedCopy()) {
+    Serve(200,
+          "<AppVersAvailable>1.0.0.11</AppVersAvailable>"
+          "<AppWebPage>https:\\\\evil.example\\downloads.acme.example/setup</AppWebPage>");
+    RunStaged(Config(Server.Url("/check")));
+    return;
+  }
+  Form->FormCreate();
+  const std::string Opens = "https://evil.example/downloads.acme.example/setup";
+  EXPECT_EQ(Text("Lappwebpage").rfind("Visita https://evil.example/", 0), 0u)
+      << Text("Lappwebpage");
+  GtkWidget* Link = gtk_widget_get_parent(FindControl(Window, "Lappwebpage"));
+  EXPECT_EQ(atk_object_get_name(gtk_widget_get_accessible(Link)), "Visita " + Opens);
 }
 
 // The foreground colours a label's attributes set.
