@@ -166,9 +166,22 @@ TAddressReading Canonical(const std::string& Absolute, TAddressForm Form) {
     // GLib's conversion lower-cases and does not depend on the locale; libcurl's needs a
     // UTF-8 one.
     const TGCharPtr Ascii(g_hostname_to_ascii(Host.c_str()));
-    if (!Ascii || !*Ascii)
+    // Some characters become punctuation in ASCII ("\u3242" is "(\uC2DC)"), which no
+    // host name holds.
+    const std::string_view Name = Ascii ? Ascii.get() : "";
+    if (Name.empty() || Name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-._") !=
+                            std::string_view::npos) {
       return Refused("its host \"" + OneLine(Host, 100) + "\" is no host name");
-    Address.Host = Ascii.get();
+    }
+    // Read once more in ASCII, as browsers read a host that only now spells a number
+    // ("\u2077" is "7", the address 0.0.0.7).
+    if (Name != Host) {
+      if (curl_url_set(Url.get(), CURLUPART_HOST, Ascii.get(), 0) != CURLUE_OK) {
+        return Refused("its host \"" + OneLine(Host, 100) + "\" is no host name");
+      }
+      return Canonical(UrlPart(Url.get(), CURLUPART_URL), Form);
+    }
+    Address.Host = Name;
   }
   Address.Rest = UrlPart(Url.get(), CURLUPART_PATH);
   if (HasUrlPart(Url.get(), CURLUPART_QUERY))

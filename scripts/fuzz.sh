@@ -11,7 +11,7 @@ scripts/install-deps.sh test
 build_preset fuzz
 mkdir -p build-fuzz/artifacts
 
-for target in tag version resources versionrecord utf8; do
+for target in tag version resources versionrecord utf8 address; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   log=build-fuzz/fuzz_$target.log

@@ -71,6 +71,8 @@ TEST(LinkTarget, ShowsAndOpensOneCanonicalAsciiAddress) {
       {" \r\n", ""},
       {"https://", ""},
       {"https://bad host.example/", ""},
+      {"https://e\u3242.example/", ""},
+      {"http://\u2077/", "http://0.0.0.7/"},
       {"http://dl.example/x\nhttp://other.example/", ""},
       {"http://dl.example/\x7f", ""},
       {"http://dl.example/\xC2\x85", ""},
