@@ -29,13 +29,13 @@ TLinkTarget LinkTarget(const std::string& Text, const TWebAddress* Base) {
 
 TLinkTarget WrittenLinkTarget(const std::string& Text) {
   TAddressReading Reading = ReadWebAddress(Text);
-  if (Reading.Valid() && !Reading.Address.HostAsWritten) {
-    return Refused(Text, "it is not written as the host it opens, " +
-                             Reading.Address.Pieces().Host +
+  TAddressPieces Shown = Reading.Address.Written;
+  TLinkTarget Link = Checked(Text, std::move(Reading), std::move(Shown));
+  if (Link.Opens && !Link.Opens->HostAsWritten) {
+    return Refused(Text, "it is not written as the host it opens, " + Link.Opens->Pieces().Host +
                              ", so it could show one place and open another");
   }
-  TAddressPieces Shown = Reading.Address.Written;
-  return Checked(Text, std::move(Reading), std::move(Shown));
+  return Link;
 }
 
 std::string ShortenedAddress(const TAddressPieces& Address,
