@@ -23,6 +23,15 @@ struct TCurlGlobal {
   }
 };
 
+// What the window layer needs of the check to show its news or its failure.
+void SetUpApplication(const TUpdateCheck& Check, const TCommandLine& Options) {
+  Application.Title = "jorvUpdate";
+  // A session's log holds lines of many applications' copies: each names its own.
+  Application.Subject = Check.Conf.Value("AppName");
+  Application.ErrorWindow = !Options.NoErrorWindow;
+  Application.WindowKey = Check.Conf.Path();
+}
+
 }  // namespace
 
 int main(int Argc, char** Argv) {
@@ -44,36 +53,32 @@ int main(int Argc, char** Argv) {
       return 1;
     }
   }
-  if (!Options.ConfigFile.empty()) ChooseConfigurationFile(Options.ConfigFile);
-
   const TCurlGlobal Curl;
   if (!Curl.Ready) {
     std::fputs("jorvUpdate: cannot initialise libcurl\n", stderr);
     return 1;
   }
-  if (Options.Check) return RunCheckCommand();
+  if (Options.Check) return RunCheckCommand(Options.ConfigFile);
 
   // The check comes first and needs no display: most starts find nothing newer and end
-  // here, at login too, without touching the X server. The window is built only to be
-  // shown, and a failure's report opens the display for itself.
-  Application.Title = "jorvUpdate";
-  // A session's log holds lines of many applications' copies: each names its own.
-  Application.Subject = ConfiguredAppName;
-  Application.ErrorWindow = !Options.NoErrorWindow;
-  auto Check = std::make_unique<TUpdateCheck>();
-  const bool Checked = Application.Guard([&] {
-    Application.WindowKey = ConfigurationPath();
+  // here, at login too, without touching the X server or the window layer. The window is
+  // built only to be shown, and a failure's report opens the display for itself.
+  auto Check = std::make_unique<TUpdateCheck>(Options.ConfigFile);
+  try {
     Check->ReadConfiguration();
     Check->AskServer();
-  });
-  if (!Checked) return Application.ExitCode;
+  } catch (const std::exception& Error) {
+    SetUpApplication(*Check, Options);
+    return Application.ReportFailure(Error);
+  }
   if (!Check->Newer()) {
     // Silent on the screen, as when nothing newer is published; but a maker's mistake
     // that keeps every user from updates must reach the session's log.
     const std::string Undecided = Check->Undecided();
-    if (!Undecided.empty()) WriteLogLine(Application.Title, Check->AppName, Undecided);
+    if (!Undecided.empty()) WriteLogLine("jorvUpdate", Check->AppName, Undecided);
     return 0;
   }
+  SetUpApplication(*Check, Options);
   if (!Application.Initialize()) {
     // As from a timer outside the graphical session: the news must not read as a failure.
     WriteLogLine(Application.Title, Check->AppName,

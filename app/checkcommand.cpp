@@ -45,23 +45,23 @@ void WarnOfTags(const std::string& Where, const std::string& Document,
 }
 
 void WarnOfConfiguration(const TUpdateCheck& Check) {
-  const std::string File = DisplayFileName(ConfigurationPath());
-  WarnOfTags(File, Conf->Text(),
+  const std::string File = DisplayFileName(Check.Conf.Path());
+  WarnOfTags(File, Check.Conf.Text(),
              {"AppName", "AppDesc", "AppIcon", "AppVersLocal", "CompanyName", "CompanyWebsite",
               "AppUrlChk"});
   for (const char* Tag : {"AppUrlChk", "AppVersLocal"}) {
-    if (TrimBlanks(ConfigurationValue(Tag)).empty()) {
+    if (TrimBlanks(Check.Conf.Value(Tag)).empty()) {
       Report("Warning", File + " has no " + Tag + ", which the check needs");
     }
   }
-  const TAddressReading Address = ReadWebAddress(CheckAddress());
+  const TAddressReading Address = ReadWebAddress(Check.Conf.CheckAddress());
   if (Address.Valid() && Address.Address.Scheme == "http") {
     Report("Warning",
            "the check address is plain http: anyone on the path can change the reply, and so "
            "the download page that users are sent to; publish it over https");
   }
-  if (!ConfigurationValue("AppIcon").empty() && !Check.Icon) {
-    Report("Warning", "AppIcon names " + DisplayFileName(ConfiguredIconPath()) +
+  if (!Check.Conf.Value("AppIcon").empty() && !Check.Icon) {
+    Report("Warning", "AppIcon names " + DisplayFileName(Check.Conf.IconPath()) +
                           ", which is not there: the window shows jorvUpdate's own icon");
   }
   WarnOfLayout("AppName", Check.AppName);
@@ -101,13 +101,14 @@ std::string Decision(const TUpdateCheck& Check) {
 
 }  // namespace
 
-int RunCheckCommand() {
+int RunCheckCommand(const std::string& ConfigurationFile) {
+  TUpdateCheck Check(ConfigurationFile);
   try {
-    Report("Configuration", DisplayFileName(ConfigurationPath()));
-    TUpdateCheck Check;
+    Check.Conf.Locate();
+    Report("Configuration", DisplayFileName(Check.Conf.Path()));
     Check.ReadConfiguration();
     Report("Installed version", Check.LocalAppVers);
-    Report("Check address", ShownAddress(CheckAddress()));
+    Report("Check address", ShownAddress(Check.Conf.CheckAddress()));
     ReportLink("Website link", WrittenLinkTarget(Check.CompanyWebsite));
     WarnOfConfiguration(Check);
     const char* Method = "HEAD";  // the check asks with HEAD first, then GET
@@ -136,7 +137,7 @@ int RunCheckCommand() {
     return 1;
   } catch (const std::exception& Error) {
     FinishOutput(1);
-    WriteLogLine("jorvUpdate", ConfiguredAppName(), LogMessageOf(Error));
+    WriteLogLine("jorvUpdate", Check.Conf.Value("AppName"), LogMessageOf(Error));
     return 1;
   }
 }

@@ -3,6 +3,9 @@
 // The update check as a dry run for makers and scripts: no window and no display, a
 // report of each step on stdout.
 
-// 0 when no newer version is available, 100 when one is, 1 when the check fails, cannot
-// compare the versions, or its report cannot be written (the reason on stderr).
-int RunCheckCommand();
+#include <string>
+
+// Checks with the configuration in ConfigurationFile (see TConfiguration). 0 when no
+// newer version is available, 100 when one is, 1 when the check fails, cannot compare
+// the versions, or its report cannot be written (the reason on stderr).
+int RunCheckCommand(const std::string& ConfigurationFile);

@@ -11,37 +11,16 @@
 #include <memory>
 #include <string>
 
+#include "configuration.h"
 #include "gobjectptr.h"
 #include "httpclient.h"
-#include "linelist.h"
 #include "linkaddress.h"
 #include "memo.h"
 
-// The configuration file's lines, kept from the check until the process ends.
-extern std::unique_ptr<TLineList> Conf;
-
-// Reads the configuration from Path from now on, instead of jorvUpdateConfig.xml beside
-// the executable; a relative Path is taken from the current folder.
-void ChooseConfigurationFile(const std::string& Path);
-// Throws when a relative path was chosen and the current folder is gone.
-std::string ConfigurationPath();
-
-// Creates Conf and loads the configuration file into it.
-void LoadConfiguration();
-// The value of a tag of the configuration, read afresh from Conf.
-std::string ConfigurationValue(const std::string& Tag);
-// The application the configuration names; empty before it is loaded.
-std::string ConfiguredAppName();
-// The file "AppIcon" names: its text appended unchanged to the configuration's folder,
-// so "/name" is still looked for in that folder, while "../name" leads out of it.
-std::string ConfiguredIconPath();
-// The address "AppUrlChk" names, without blanks around it: with them it would never
-// have been a working address.
-std::string CheckAddress();
-
 class TUpdateCheck {
  public:
-  TUpdateCheck();
+  // Reads ConfigurationFile (see TConfiguration).
+  explicit TUpdateCheck(std::string ConfigurationFile = {});
   TUpdateCheck(const TUpdateCheck&) = delete;
   TUpdateCheck& operator=(const TUpdateCheck&) = delete;
 
@@ -49,8 +28,8 @@ class TUpdateCheck {
   // Loads the configuration, reads the icon it names when that file exists, and the
   // texts the window shows.
   void ReadConfiguration();
-  // HEAD, then GET, of CheckAddress, both within one deadline; the reply into MemoHTML,
-  // and the available version and download page read from it.
+  // HEAD, then GET, of the check address, both within one deadline; the reply into
+  // MemoHTML, and the available version and download page read from it.
   void AskServer();
 
   // The decision: the available version is newer than the installed one.
@@ -60,6 +39,7 @@ class TUpdateCheck {
   // both versions read.
   std::string Undecided() const;
 
+  TConfiguration Conf;
   std::string LocalAppVers;
   std::string AppName;
   std::string AppDesc;

@@ -102,21 +102,25 @@ GdkPixbuf* TApplication::IconIfReadable() noexcept {
   }
 }
 
+int TApplication::ReportFailure(const std::exception& Error) {
+  ShowException(Error);
+  return ExitCode;
+}
+
 void TApplication::ShowException(const std::exception& Error) {
   // For the desktop session's log, which keeps what the user's report said.
-  WriteLogLine(Title, Subject ? Subject() : "", LogMessageOf(Error));
+  WriteLogLine(Title, Subject, LogMessageOf(Error));
   const bool CanShow = ErrorWindow && Initialize();
   if (!CanShow) {
     if (ErrorWindow) {
-      WriteLogLine(Title, Subject ? Subject() : "",
-                   "cannot open the X display; a graphical session is needed");
+      WriteLogLine(Title, Subject, "cannot open the X display; a graphical session is needed");
     }
     ExitCode = 1;
     Terminate();
     return;
   }
   if (!ClaimWindow()) {
-    WriteLogLine(Title, Subject ? Subject() : "", AlreadyShown);
+    WriteLogLine(Title, Subject, AlreadyShown);
     Terminate();
     return;
   }

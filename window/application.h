@@ -19,9 +19,9 @@
 class TApplication {
  public:
   std::string Title;
-  // What the program is about, named in each line it writes to the log when it gives
-  // one.
-  std::function<std::string()> Subject;
+  // What the program is about (the application the configuration names), named in each
+  // line it writes to the log.
+  std::string Subject;
   // When set, the event loop shows the main window as it starts.
   bool ShowMainForm = true;
   // Off: an error is only written to the log, and the application ends with status 1.
@@ -56,6 +56,10 @@ class TApplication {
   // one did.
   template <typename F>
   bool Guard(F&& Handler) noexcept;
+
+  // Reports a failure that came before any window: the error report, or the log alone
+  // (see ShowException). Returns the exit status.
+  int ReportFailure(const std::exception& Error);
 
   // The executable's own resources.
   const TResourceList& Resources();

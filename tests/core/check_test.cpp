@@ -32,8 +32,9 @@ class UpdateCheck : public ::testing::Test {
                               {"CompanyName", "Inkwell Software"},
                               {"CompanyWebsite", "www.inkwell.example"},
                               {"AppUrlChk", Url}}));
-    ChooseConfigurationFile(Dir / "jorvUpdateConfig.xml");
   }
+
+  std::string ConfigFile() const { return Dir / "jorvUpdateConfig.xml"; }
 
   void Serve(int Code, const std::string& Body) {
     Server.Server.Get("/check", [Code, Body](const httplib::Request&, httplib::Response& Reply) {
@@ -53,7 +54,7 @@ TEST_F(UpdateCheck, KeepsWhatTheWindowShows) {
   Serve(200, Reply);
   WriteFile(Dir / "wide.png", PngFile(90, 40));
   Stage(Server.Url("/check"), "wide.png");
-  TUpdateCheck Check;
+  TUpdateCheck Check(ConfigFile());
   Check.ReadConfiguration();
   Check.AskServer();
   EXPECT_TRUE(Check.Newer());
@@ -81,7 +82,7 @@ TEST_F(UpdateCheck, TheDownloadLinkShowsWhatItOpens) {
       {"./a\\b", "./a\\b"},
   };
   for (const auto& Case : Cases) {
-    TUpdateCheck Check;
+    TUpdateCheck Check(ConfigFile());
     Check.ReadConfiguration();
     Check.AppWebPage = Case.WebPage;
     const TLinkTarget Link = Check.WebPageLink();
@@ -93,7 +94,7 @@ TEST_F(UpdateCheck, TheDownloadLinkShowsWhatItOpens) {
 TEST_F(UpdateCheck, AFailedCheckKeepsWhatItRead) {
   Serve(404, "");
   Stage(Server.Url("/check"), "missing.png");
-  TUpdateCheck Check;
+  TUpdateCheck Check(ConfigFile());
   Check.ReadConfiguration();
   EXPECT_THROW(Check.AskServer(), std::runtime_error);
   EXPECT_EQ(Check.AppName, "Inkwell Editor");
@@ -107,7 +108,7 @@ TEST_F(UpdateCheck, AFailedCheckKeepsWhatItRead) {
 TEST_F(UpdateCheck, TheAddressIsTrimmedAndAMissingOneNamed) {
   Serve(200, "<AppVersAvailable>1.0.0.11</AppVersAvailable>");
   Stage("\n    " + Server.Url("/check") + "\r\n  ", "");
-  TUpdateCheck Check;
+  TUpdateCheck Check(ConfigFile());
   Check.ReadConfiguration();
   Check.AskServer();
   EXPECT_TRUE(Check.Newer());
@@ -123,7 +124,7 @@ TEST_F(UpdateCheck, TheAddressIsTrimmedAndAMissingOneNamed) {
   };
   for (const auto& Case : Misspelt) {
     WriteFile(Config, ConfigDocument({{Case.Tag, Server.Url("/check")}}));
-    TUpdateCheck Unnamed;
+    TUpdateCheck Unnamed(ConfigFile());
     Unnamed.ReadConfiguration();
     try {
       Unnamed.AskServer();
@@ -137,14 +138,14 @@ TEST_F(UpdateCheck, TheAddressIsTrimmedAndAMissingOneNamed) {
 
 // The installed program has no configuration beside it: its users are told of --config.
 TEST_F(UpdateCheck, AMissingConfigurationPointsAtTheOption) {
-  ChooseConfigurationFile("");
-  const std::string BesideTheProgram = ErrorOf([] { LoadConfiguration(); });
+  TConfiguration Installed;
+  const std::string BesideTheProgram = ErrorOf([&] { Installed.Load(); });
   EXPECT_NE(BesideTheProgram.find("jorvUpdateConfig.xml\": No such file or directory; name one "
                                   "with --config FILE"),
             std::string::npos)
       << BesideTheProgram;
-  ChooseConfigurationFile(Dir / "missing.xml");
-  EXPECT_EQ(ErrorOf([] { LoadConfiguration(); }).find("--config"), std::string::npos);
+  TConfiguration Named(Dir / "missing.xml");
+  EXPECT_EQ(ErrorOf([&] { Named.Load(); }).find("--config"), std::string::npos);
 }
 
 // A check that cannot compare the versions says why, naming what the maker must mend.
@@ -194,8 +195,7 @@ TEST_F(UpdateCheck, AnUndecidedCheckSaysWhy) {
     Body = Case.Body;
     WriteFile(Config, ConfigDocument(
                           {{"AppVersLocal", Case.Installed}, {"AppUrlChk", Server.Url("/check")}}));
-    ChooseConfigurationFile(Config);
-    TUpdateCheck Check;
+    TUpdateCheck Check(Config);
     Check.ReadConfiguration();
     Check.AskServer();
     EXPECT_FALSE(Check.Newer());
@@ -205,7 +205,7 @@ TEST_F(UpdateCheck, AnUndecidedCheckSaysWhy) {
   Body = "<AppVersAvailable>1.3</AppVersAvailable>";
   const std::string Url = "http://alice:secret@" + Server.Url("/check").substr(7);
   WriteFile(Config, ConfigDocument({{"AppVersLocal", "1.0.0.10"}, {"AppUrlChk", Url}}));
-  TUpdateCheck Check;
+  TUpdateCheck Check(ConfigFile());
   Check.ReadConfiguration();
   Check.AskServer();
   EXPECT_NE(Check.Undecided().find("http://alice:***@127.0.0.1"), std::string::npos)
