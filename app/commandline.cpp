@@ -10,10 +10,6 @@
 
 namespace {
 
-struct TOptionContextFree {
-  void operator()(GOptionContext* Context) const { g_option_context_free(Context); }
-};
-
 const char* const Summary =
     "Asks the maker's server whether a newer version of one installed application is\n"
     "published, and shows a small window when one is; otherwise ends silently.";
@@ -83,7 +79,7 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
       {"version", 0, 0, G_OPTION_ARG_NONE, &Version, "Print the version and exit", nullptr},
       {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
   };
-  const std::unique_ptr<GOptionContext, TOptionContextFree> Context(g_option_context_new(nullptr));
+  const TOptionContextPtr Context(g_option_context_new(nullptr));
   g_option_context_set_summary(Context.get(), Summary);
   g_option_context_set_description(Context.get(), Description);
   g_option_context_add_main_entries(Context.get(), Entries, nullptr);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "freewith.h"
+
 namespace {
 
 const char* const Damaged = "the reply's compressed body is incomplete or damaged";
@@ -40,10 +42,6 @@ class TOutput {
   std::uint8_t FChunk[ChunkSize];
 };
 
-struct TInflateEnd {
-  void operator()(z_stream* Stream) const { inflateEnd(Stream); }
-};
-
 // A zlib stream of the WindowBits zlib takes: 16 + 15 for gzip (any number of members,
 // as RFC 1952 allows), 15 for zlib, -15 for a bare deflate stream.
 std::string Inflate(std::string_view In, int WindowBits, std::size_t MaxSize) {
@@ -51,7 +49,7 @@ std::string Inflate(std::string_view In, int WindowBits, std::size_t MaxSize) {
   auto Output = std::make_unique<TOutput>(Out, MaxSize);
   z_stream Stream{};
   if (inflateInit2(&Stream, WindowBits) != Z_OK) throw TContentError("not enough memory");
-  const std::unique_ptr<z_stream, TInflateEnd> Owner(&Stream);
+  const TOwned<z_stream, inflateEnd> Owner(&Stream);
   Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(In.data()));
   Stream.avail_in = static_cast<uInt>(In.size());
   for (;;) {
@@ -84,14 +82,10 @@ std::string FromDeflate(std::string_view In, std::size_t MaxSize) {
   return Inflate(In, Zlib ? MAX_WBITS : -MAX_WBITS, MaxSize);
 }
 
-struct TBrotliFree {
-  void operator()(BrotliDecoderState* State) const { BrotliDecoderDestroyInstance(State); }
-};
-
 std::string FromBrotli(std::string_view In, std::size_t MaxSize) {
   std::string Out;
   auto Output = std::make_unique<TOutput>(Out, MaxSize);
-  const std::unique_ptr<BrotliDecoderState, TBrotliFree> State(
+  const TOwned<BrotliDecoderState, BrotliDecoderDestroyInstance> State(
       BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
   if (!State) throw TContentError("not enough memory");
   const auto* Next = reinterpret_cast<const std::uint8_t*>(In.data());
@@ -112,14 +106,10 @@ std::string FromBrotli(std::string_view In, std::size_t MaxSize) {
   }
 }
 
-struct TZstdFree {
-  void operator()(ZSTD_DCtx* Context) const { ZSTD_freeDCtx(Context); }
-};
-
 std::string FromZstd(std::string_view In, std::size_t MaxSize) {
   std::string Out;
   auto Output = std::make_unique<TOutput>(Out, MaxSize);
-  const std::unique_ptr<ZSTD_DCtx, TZstdFree> Context(ZSTD_createDCtx());
+  const TOwned<ZSTD_DCtx, ZSTD_freeDCtx> Context(ZSTD_createDCtx());
   if (!Context) throw TContentError("not enough memory");
   // RFC 9659: a "zstd" content coding keeps its window within 8 MiB, and the decoder
   // allocates what a frame declares.

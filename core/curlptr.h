@@ -4,14 +4,9 @@
 
 #include <curl/curl.h>
 
-#include <memory>
+#include "freewith.h"
 
-struct TCurlUrlCleanup {
-  void operator()(CURLU* Url) const noexcept { curl_url_cleanup(Url); }
-};
-using TCurlUrlPtr = std::unique_ptr<CURLU, TCurlUrlCleanup>;
-
-struct TCurlFree {
-  void operator()(char* Text) const noexcept { curl_free(Text); }
-};
-using TCurlTextPtr = std::unique_ptr<char, TCurlFree>;
+using TCurlPtr = TOwned<CURL, curl_easy_cleanup>;
+using TCurlSlistPtr = TOwned<curl_slist, curl_slist_free_all>;
+using TCurlUrlPtr = TOwned<CURLU, curl_url_cleanup>;
+using TCurlTextPtr = TOwned<char, curl_free>;

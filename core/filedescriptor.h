@@ -6,12 +6,17 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
+// Closed when its owner goes; -1 owns nothing.
 class TFileDescriptor {
  public:
-  explicit TFileDescriptor(int Fd) : FFd(Fd) {}
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  explicit TFileDescriptor(int Fd = -1) : FFd(Fd) {}
+  TFileDescriptor(TFileDescriptor&& Other) noexcept : FFd(std::exchange(Other.FFd, -1)) {}
+  TFileDescriptor& operator=(TFileDescriptor&& Other) noexcept {
+    std::swap(FFd, Other.FFd);
+    return *this;
+  }
   ~TFileDescriptor() {
     if (FFd >= 0) close(FFd);
   }

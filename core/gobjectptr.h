@@ -2,21 +2,13 @@
 
 #include <glib-object.h>
 
-#include <memory>
+#include "freewith.h"
 
 // Owning pointers for GLib objects and memory, released on every path.
-struct TGObjectUnref {
-  void operator()(gpointer Object) const { g_object_unref(Object); }
-};
 template <typename T>
-using TGObjectPtr = std::unique_ptr<T, TGObjectUnref>;
-
-struct TErrorFree {
-  void operator()(GError* Error) const { g_error_free(Error); }
-};
-using TErrorPtr = std::unique_ptr<GError, TErrorFree>;
-
-struct TGFree {
-  void operator()(gpointer Memory) const { g_free(Memory); }
-};
-using TGCharPtr = std::unique_ptr<gchar, TGFree>;
+using TGObjectPtr = TOwned<T, g_object_unref>;
+using TErrorPtr = TOwned<GError, g_error_free>;
+using TGCharPtr = TOwned<gchar, g_free>;
+using TGListPtr = TOwned<GList, g_list_free>;
+using TOptionContextPtr = TOwned<GOptionContext, g_option_context_free>;
+using TIOChannelPtr = TOwned<GIOChannel, g_io_channel_unref>;

@@ -72,7 +72,7 @@ void THttpClient::SetOption(CURLoption Option, T Value) {
 }
 
 void THttpClient::SetRequestHeaders(std::initializer_list<const char*> Headers) {
-  std::unique_ptr<curl_slist, TSlistFree> List;
+  TCurlSlistPtr List;
   for (const char* Header : Headers) {
     curl_slist* Appended = curl_slist_append(List.get(), Header);
     if (!Appended) throw std::runtime_error("Not enough memory for the request headers");

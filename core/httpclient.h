@@ -52,13 +52,6 @@ class THttpClient {
   static constexpr std::size_t MaxReplySize = 1 << 20;
 
  private:
-  struct TCurlCleanup {
-    void operator()(CURL* Handle) const { curl_easy_cleanup(Handle); }
-  };
-  struct TSlistFree {
-    void operator()(curl_slist* List) const { curl_slist_free_all(List); }
-  };
-
   template <typename T>
   void SetOption(CURLoption Option, T Value);
   // Parses Url for the next request; throws when it is not a valid http or https address.
@@ -84,11 +77,11 @@ class THttpClient {
 
   using TClock = std::chrono::steady_clock;
 
-  std::unique_ptr<CURL, TCurlCleanup> FHandle;
+  TCurlPtr FHandle;
   TCurlUrlPtr FAddress;
   std::optional<TClock::time_point> FDeadline;
   long FTotalTimeMs = 0;
-  std::unique_ptr<curl_slist, TSlistFree> FHeaders;
+  TCurlSlistPtr FHeaders;
   char FErrorBuffer[CURL_ERROR_SIZE] = {};
   std::string FStatusLine;
   std::string FContentEncoding;

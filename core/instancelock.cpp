@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "gobjectptr.h"
 
@@ -31,11 +30,11 @@ bool TInstanceLock::Claim(const std::string& Key) {
   socklen_t Length = 0;
   const sockaddr_un Address = AddressFor(Key, Length);
   const auto* Generic = reinterpret_cast<const sockaddr*>(&Address);
-  auto Listener = std::make_unique<TFileDescriptor>(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  TFileDescriptor Listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   // Without sockets there is no claim to make: the window shows, as it always did.
-  if (Listener->Get() < 0) return true;
-  if (bind(Listener->Get(), Generic, Length) == 0) {
-    if (listen(Listener->Get(), 4) == 0) FSocket = std::move(Listener);
+  if (Listener.Get() < 0) return true;
+  if (bind(Listener.Get(), Generic, Length) == 0) {
+    if (listen(Listener.Get(), 4) == 0) FSocket = std::move(Listener);
     return true;
   }
   if (errno != EADDRINUSE) return true;
@@ -49,7 +48,7 @@ bool TInstanceLock::Claim(const std::string& Key) {
 }
 
 void TInstanceLock::AcceptRequest() const {
-  if (!FSocket) return;
+  if (FSocket.Get() < 0) return;
   // The connection is the whole request; it is closed again at once.
-  const TFileDescriptor Request(accept4(FSocket->Get(), nullptr, nullptr, SOCK_CLOEXEC));
+  const TFileDescriptor Request(accept4(FSocket.Get(), nullptr, nullptr, SOCK_CLOEXEC));
 }

@@ -3,7 +3,6 @@
 // One window at a time for one configuration, among the processes of one user: a start
 // at log-in and a timer's can both find the same news.
 
-#include <memory>
 #include <string>
 
 #include "filedescriptor.h"
@@ -23,9 +22,9 @@ class TInstanceLock {
 
   // The listening socket once claimed (-1 before): readable when another start asks for
   // the window to be presented; AcceptRequest takes that request.
-  int Fd() const { return FSocket ? FSocket->Get() : -1; }
+  int Fd() const { return FSocket.Get(); }
   void AcceptRequest() const;
 
  private:
-  std::unique_ptr<TFileDescriptor> FSocket;
+  TFileDescriptor FSocket;
 };

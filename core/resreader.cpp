@@ -16,6 +16,7 @@
 #include "buildsettings.h"
 #include "exepath.h"
 #include "filedescriptor.h"
+#include "freewith.h"
 
 namespace {
 
@@ -122,10 +123,7 @@ bool IsStreamMarker(const TEntryHeader& Entry) {
          Entry.Resource.Name == TResourceId{std::uint16_t{0}};
 }
 
-struct TElfEnd {
-  void operator()(Elf* Handle) const { elf_end(Handle); }
-};
-using TElfHandle = std::unique_ptr<Elf, TElfEnd>;
+using TElfHandle = TOwned<Elf, elf_end>;
 
 [[noreturn]] void ThrowFileError(const std::string& FilePath, const std::string& Reason) {
   throw std::runtime_error("Cannot read the resources of \"" + FilePath + "\": " + Reason);

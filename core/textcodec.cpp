@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "gobjectptr.h"
 
@@ -214,8 +215,10 @@ std::string CharsetOfContentType(std::string_view ContentType) {
 }
 
 std::string TextInCharset(const std::string& Text, const char* Charset) {
-  const GIConv Converter = g_iconv_open(Charset, "UTF-8");
-  const bool Known = Converter != reinterpret_cast<GIConv>(-1);
+  // An unknown charset gives -1, which is no converter to close.
+  const GIConv Opened = g_iconv_open(Charset, "UTF-8");
+  const bool Known = Opened != reinterpret_cast<GIConv>(-1);
+  const TOwned<std::remove_pointer_t<GIConv>, g_iconv_close> Converter(Known ? Opened : nullptr);
   std::string Out;
   // One character at a time: what the charset cannot hold, and what it holds as a byte
   // that 8-bit terminals take for a C1 control (0x9B starts a control sequence), becomes
@@ -228,7 +231,8 @@ std::string TextInCharset(const std::string& Text, const char* Charset) {
     }
     gsize Written = 0;
     const TGCharPtr Converted(Known ? g_convert_with_iconv(P, g_utf8_skip[static_cast<guchar>(*P)],
-                                                           Converter, nullptr, &Written, nullptr)
+                                                           Converter.get(), nullptr, &Written,
+                                                           nullptr)
                                     : nullptr);
     const auto IsC1 = [](char Byte) {
       return static_cast<guchar>(Byte) >= 0x80 && static_cast<guchar>(Byte) <= 0x9F;
@@ -241,7 +245,6 @@ std::string TextInCharset(const std::string& Text, const char* Charset) {
       Out += Escape;
     }
   }
-  if (Known) g_iconv_close(Converter);
   return Out;
 }
 

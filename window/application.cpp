@@ -53,13 +53,12 @@ bool TApplication::ClaimWindow() {
   FClaimed = true;
   if (FInstance.Fd() >= 0) {
     // Another start about the same: the window it would have shown is this one.
-    GIOChannel* Channel = g_io_channel_unix_new(FInstance.Fd());
+    const TIOChannelPtr Channel(g_io_channel_unix_new(FInstance.Fd()));
     g_io_add_watch(
-        Channel, G_IO_IN,
+        Channel.get(), G_IO_IN,
         +[](GIOChannel*, GIOCondition, gpointer Instance) noexcept -> gboolean {
           static_cast<const TInstanceLock*>(Instance)->AcceptRequest();
-          const std::unique_ptr<GList, decltype(&g_list_free)> Windows(gtk_window_list_toplevels(),
-                                                                       g_list_free);
+          const TGListPtr Windows(gtk_window_list_toplevels());
           for (GList* Each = Windows.get(); Each; Each = Each->next) {
             if (gtk_widget_get_visible(GTK_WIDGET(Each->data)))
               gtk_window_present(GTK_WINDOW(Each->data));
@@ -67,7 +66,6 @@ bool TApplication::ClaimWindow() {
           return TRUE;
         },
         &FInstance);
-    g_io_channel_unref(Channel);
   }
   return true;
 }

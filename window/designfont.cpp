@@ -33,11 +33,11 @@ void SetFontOnAll(GtkWidget* Widget, gpointer Font) {
 int ButtonFrameWidth(GtkWidget* Button) {
   gint FocusWidth = 0;
   gint FocusPadding = 0;
-  GtkBorder* InnerBorder = nullptr;
+  GtkBorder* Border = nullptr;
   gtk_widget_style_get(Button, "focus-line-width", &FocusWidth, "focus-padding", &FocusPadding,
-                       "inner-border", &InnerBorder, nullptr);
+                       "inner-border", &Border, nullptr);
+  const TBorderPtr InnerBorder(Border);
   const int Inner = InnerBorder ? InnerBorder->left + InnerBorder->right : 2;
-  if (InnerBorder) gtk_border_free(InnerBorder);
   const int Sides = gtk_widget_get_style(Button)->xthickness +
                     static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(Button))) +
                     (gtk_widget_get_can_focus(Button) ? FocusWidth + FocusPadding : 0);

@@ -28,7 +28,8 @@ gboolean DrawRaisedBevel(GtkWidget* Panel, GdkEventExpose*, gpointer) noexcept {
   GtkAllocation Area;
   gtk_widget_get_allocation(Panel, &Area);
   GtkStyle* Style = gtk_widget_get_style(Panel);
-  cairo_t* Cairo = gdk_cairo_create(gtk_widget_get_window(Panel));
+  const TCairoPtr Owner(gdk_cairo_create(gtk_widget_get_window(Panel)));
+  cairo_t* Cairo = Owner.get();
   cairo_set_line_width(Cairo, 1);
   const double Right = Area.width - 0.5;
   const double Bottom = Area.height - 0.5;
@@ -42,7 +43,6 @@ gboolean DrawRaisedBevel(GtkWidget* Panel, GdkEventExpose*, gpointer) noexcept {
   cairo_line_to(Cairo, Right, Bottom);
   cairo_line_to(Cairo, 0.5, Bottom);
   cairo_stroke(Cairo);
-  cairo_destroy(Cairo);
   return FALSE;
 }
 

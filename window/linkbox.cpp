@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "gtkptr.h"
+
 namespace {
 
 struct TLinkBox {
@@ -39,10 +41,10 @@ void Realize(GtkWidget* Widget) noexcept {
   Attributes.height = Area.height;
   Attributes.event_mask =
       gtk_widget_get_events(Widget) | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK;
-  Attributes.cursor = gdk_cursor_new_for_display(gtk_widget_get_display(Widget), GDK_HAND2);
+  const TCursorPtr Cursor(gdk_cursor_new_for_display(gtk_widget_get_display(Widget), GDK_HAND2));
+  Attributes.cursor = Cursor.get();
   TLinkBox& Link = AsLink(Widget);
   Link.InputWindow = gdk_window_new(Parent, &Attributes, GDK_WA_X | GDK_WA_Y | GDK_WA_CURSOR);
-  gdk_cursor_unref(Attributes.cursor);
   gdk_window_set_user_data(Link.InputWindow, Widget);
   gtk_widget_style_attach(Widget);
 }

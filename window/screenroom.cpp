@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gtkptr.h"
+#include "outptr.h"
 
 namespace {
 
@@ -27,15 +28,14 @@ std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count
   int Format = 0;
   unsigned long Items = 0;
   unsigned long After = 0;
-  unsigned char* Data = nullptr;
+  TOwned<unsigned char, XFree> Data;
   std::vector<long> Values;
   if (XGetWindowProperty(X, Xid, XInternAtom(X, Name, False), 0, Count, False, XA_CARDINAL, &Type,
-                         &Format, &Items, &After, &Data) == Success &&
+                         &Format, &Items, &After, OutPtr(Data)) == Success &&
       Data && Format == 32) {
-    const auto* Longs = reinterpret_cast<const long*>(Data);
+    const auto* Longs = reinterpret_cast<const long*>(Data.get());
     Values.assign(Longs, Longs + Items);
   }
-  if (Data) XFree(Data);
   return Values;
 }
 

@@ -77,9 +77,8 @@ std::string ConfigDocument(const std::vector<std::pair<std::string, std::string>
 }
 
 std::string ParseMarkup(const std::string& Document, const GMarkupParser& Parser, void* Data) {
-  const std::unique_ptr<GMarkupParseContext, decltype(&g_markup_parse_context_free)> Context(
-      g_markup_parse_context_new(&Parser, GMarkupParseFlags(0), Data, nullptr),
-      g_markup_parse_context_free);
+  const TOwned<GMarkupParseContext, g_markup_parse_context_free> Context(
+      g_markup_parse_context_new(&Parser, GMarkupParseFlags(0), Data, nullptr));
   TErrorPtr Error;
   const bool Parsed =
       g_markup_parse_context_parse(Context.get(), Document.data(),

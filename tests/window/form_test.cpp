@@ -236,8 +236,8 @@ void CollectColours(GtkWidget* Widget, gpointer Colours) {
   PangoAttrList* Attributes =
       GTK_IS_LABEL(Widget) ? gtk_label_get_attributes(GTK_LABEL(Widget)) : nullptr;
   if (!Attributes) return;
-  const std::unique_ptr<PangoAttrIterator, decltype(&pango_attr_iterator_destroy)> Each(
-      pango_attr_list_get_iterator(Attributes), pango_attr_iterator_destroy);
+  const TOwned<PangoAttrIterator, pango_attr_iterator_destroy> Each(
+      pango_attr_list_get_iterator(Attributes));
   do {
     if (PangoAttribute* Found = pango_attr_iterator_get(Each.get(), PANGO_ATTR_FOREGROUND)) {
       const PangoColor& Colour = reinterpret_cast<PangoAttrColor*>(Found)->color;
