@@ -5,9 +5,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "charclass.h"
 #include "errorreport.h"
 #include "linkaddress.h"
+#include "logline.h"
 #include "resreader.h"
+#include "standardstreams.h"
 #include "tagmistakes.h"
 #include "textcodec.h"
 #include "textlimit.h"

@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "charclass.h"
 #include "exepath.h"
 #include "filedescriptor.h"
 #include "tagtext.h"
-#include "textlimit.h"
+#include "textcodec.h"
 
 namespace {
 

@@ -20,14 +20,3 @@ class TContextError : public std::runtime_error {
 std::string ErrorReportText(const std::string& Message);
 // The message for the log: a TContextError's LogMessage, any other error's own.
 std::string LogMessageOf(const std::exception& Error);
-// The same message as one line for a log or a terminal: valid UTF-8, without control
-// characters, at most 1,000 characters.
-std::string ErrorLogText(const std::string& Message);
-// Writes "Title: ", then "Subject: " unless it is empty, and the message as ErrorLogText
-// gives it, in the locale's encoding, as one line on stderr.
-void WriteLogLine(const std::string& Title, const std::string& Subject, const std::string& Message);
-
-// ExitCode, once what was printed on standard output is written out; 1, with a line on
-// stderr, when it could not be (standard output closed, a full disk), as in GNU tools: a
-// script must not take a lost report for a result.
-int FinishOutput(int ExitCode);

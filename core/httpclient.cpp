@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "charclass.h"
 #include "contentcoding.h"
 #include "errorreport.h"
 #include "textcodec.h"

@@ -11,7 +11,6 @@
 
 #include "filedescriptor.h"
 #include "textcodec.h"
-#include "textlimit.h"
 
 namespace {
 

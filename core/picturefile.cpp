@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "outptr.h"
-#include "textlimit.h"
+#include "textcodec.h"
 
 namespace {
 

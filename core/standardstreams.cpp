@@ -3,6 +3,10 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <cstdio>
+
+#include "filedescriptor.h"
+#include "logline.h"
 
 bool OpenClosedStandardStreams() {
   for (int Fd = 0; Fd <= 2; ++Fd) {
@@ -11,4 +15,11 @@ bool OpenClosedStandardStreams() {
     if (open("/dev/null", Fd == 0 ? O_WRONLY : O_RDONLY) != Fd) return false;
   }
   return true;
+}
+
+int FinishOutput(int ExitCode) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return ExitCode;
+  const int Error = errno;
+  WriteLogLine("jorvUpdate", "", "cannot write to standard output: " + ErrnoText(Error));
+  return 1;
 }

@@ -7,3 +7,8 @@
 // so that using a stream that was closed still fails. Call it before anything opens a
 // file or socket; false when /dev/null could not be opened.
 bool OpenClosedStandardStreams();
+
+// ExitCode, once what was printed on standard output is written out; 1, with a line on
+// stderr, when it could not be (standard output closed, a full disk), as in GNU tools: a
+// script must not take a lost report for a result.
+int FinishOutput(int ExitCode);

@@ -253,3 +253,7 @@ std::string LocaleText(const std::string& Text) {
   if (g_get_charset(&Charset)) return Text;
   return TextInCharset(Text, Charset);
 }
+
+std::string DisplayFileName(const std::string& Path) {
+  return TGCharPtr(g_filename_display_name(Path.c_str())).get();
+}

@@ -25,3 +25,6 @@ std::string CharsetOfContentType(std::string_view ContentType);
 std::string TextInCharset(const std::string& Text, const char* Charset);
 // TextInCharset in the locale's character set; UTF-8 Text as it is in a UTF-8 locale.
 std::string LocaleText(const std::string& Text);
+
+// A file name, which is bytes, as text to show: valid UTF-8 whatever its bytes.
+std::string DisplayFileName(const std::string& Path);

@@ -23,22 +23,3 @@ std::string OneLine(std::string_view Text, std::size_t MaxChars);
 // MaxChars characters and then marked with "…". Valid UTF-8 whatever the bytes given, as
 // Shortened.
 std::string SpokenText(std::string_view Text, std::size_t MaxChars);
-
-// Valid UTF-8 Text as a part of a longer line: wrapped in U+2068 … U+2069, so that it
-// cannot turn what follows around, when it holds a character of a right-to-left script or
-// an explicit direction mark; a U+2069 of its own that would close more than it opened is
-// dropped. Other text as it is.
-std::string IsolatedText(std::string_view Text);
-
-// Text without the blanks (space, tab, CR, LF) around it.
-std::string_view TrimBlanks(std::string_view Text);
-
-// True for the C0 and C1 control characters and DEL.
-bool IsControlChar(char32_t Char);
-// True for the invisible characters that change how text around them is shown or read:
-// zero-width characters, joiners and marks, bidirectional embeddings, overrides and
-// isolates, the byte-order mark, and the line and paragraph separators.
-bool IsFormatChar(char32_t Char);
-
-// A file name, which is bytes, as text to show: valid UTF-8 whatever its bytes.
-std::string DisplayFileName(const std::string& Path);

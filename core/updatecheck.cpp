@@ -8,6 +8,7 @@
 #include "picturefile.h"
 #include "tagmistakes.h"
 #include "tagtext.h"
+#include "textcodec.h"
 #include "textlimit.h"
 #include "versionadvice.h"
 #include "webaddress.h"

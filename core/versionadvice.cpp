@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "charclass.h"
 #include "getvers_lin.h"
-#include "textlimit.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <string_view>
 
+#include "charclass.h"
 #include "curlptr.h"
 #include "gobjectptr.h"
 #include "outptr.h"

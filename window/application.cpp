@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "errorreport.h"
+#include "logline.h"
 #include "outptr.h"
 
 TApplication Application;

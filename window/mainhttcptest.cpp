@@ -3,9 +3,10 @@
 #include "application.h"
 #include "browser.h"
 #include "buildsettings.h"
-#include "errorreport.h"
+#include "charclass.h"
 #include "getvers.h"
 #include "linkaddress.h"
+#include "logline.h"
 #include "tagtext.h"
 #include "textlimit.h"
 

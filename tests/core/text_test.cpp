@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "charclass.h"
 #include "errorreport.h"
 #include "linelist.h"
 #include "testutil.h"
