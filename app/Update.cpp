@@ -79,7 +79,7 @@ int main(int Argc, char** Argv) {
     return 0;
   }
   SetUpApplication(*Check, Options);
-  if (!Application.Initialize()) {
+  if (!Application.OpenDisplay()) {
     // As from a timer outside the graphical session: the news must not read as a failure.
     WriteLogLine(Application.Title, Check->AppName,
                  Check->RemoteAppVers + " is available (" + Check->LocalAppVers +

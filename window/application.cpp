@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "errordialog.h"
 #include "errorreport.h"
 #include "logline.h"
 #include "outptr.h"
@@ -27,15 +28,15 @@ int IgnoreVanishedWindows(Display* Screen, XErrorEvent* Error) noexcept {
 
 }  // namespace
 
-bool TApplication::Initialize() {
-  if (FInitialized) return true;
+bool TApplication::OpenDisplay() {
+  if (FDisplayOpen) return true;
   if (!gtk_init_check(nullptr, nullptr)) return false;
   // The report's sentences are English, so the libraries' reasons inside them must be
   // too; nothing else this program shows comes from their translations.
   setlocale(LC_MESSAGES, "C");
   g_set_application_name(Title.c_str());
   GdkXErrorHandler = XSetErrorHandler(IgnoreVanishedWindows);
-  FInitialized = true;
+  FDisplayOpen = true;
   return true;
 }
 
@@ -109,7 +110,7 @@ int TApplication::ReportFailure(const std::exception& Error) {
 void TApplication::ShowException(const std::exception& Error) {
   // For the desktop session's log, which keeps what the user's report said.
   WriteLogLine(Title, Subject, LogMessageOf(Error));
-  const bool CanShow = ErrorWindow && Initialize();
+  const bool CanShow = ErrorWindow && OpenDisplay();
   if (!CanShow) {
     if (ErrorWindow) {
       WriteLogLine(Title, Subject, "cannot open the X display; a graphical session is needed");
@@ -123,25 +124,7 @@ void TApplication::ShowException(const std::exception& Error) {
     Terminate();
     return;
   }
-  const TToplevelPtr Dialog = OwnToplevel(
-      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s",
-                             ErrorReportText(Error.what()).c_str()));
-  // A long word, such as an address, wraps too: the report must never be wider than the
-  // screen, with its buttons out of reach.
-  gtk_container_foreach(
-      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(Dialog.get()))),
-      +[](GtkWidget* Text, gpointer) noexcept {
-        if (GTK_IS_LABEL(Text)) gtk_label_set_line_wrap_mode(GTK_LABEL(Text), PANGO_WRAP_WORD_CHAR);
-      },
-      nullptr);
-  gtk_dialog_add_buttons(GTK_DIALOG(Dialog.get()), "_OK", GTK_RESPONSE_OK, "_Cancel",
-                         GTK_RESPONSE_CANCEL, nullptr);
-  gtk_dialog_set_default_response(GTK_DIALOG(Dialog.get()), GTK_RESPONSE_OK);
-  gtk_window_set_title(GTK_WINDOW(Dialog.get()), Title.c_str());
-  // A report hidden behind another window must still be found in the taskbar, by its
-  // icon; it is not kept above, as only the news window is.
-  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(Dialog.get()), FALSE);
-  if (GdkPixbuf* Own = IconIfReadable()) gtk_window_set_icon(GTK_WINDOW(Dialog.get()), Own);
-  if (gtk_dialog_run(GTK_DIALOG(Dialog.get())) != GTK_RESPONSE_OK) std::_Exit(0);
+  // Cancel kills the program, as the report says.
+  if (!RunErrorReport(Title, Error.what(), IconIfReadable())) std::_Exit(0);
   if (!FMainForm || !FMainForm->Visible()) Terminate();
 }

@@ -34,11 +34,11 @@ class TApplication {
 
   // Opens the display and starts the toolkit, the first time; nothing before it needs
   // either. False without a display.
-  bool Initialize();
+  bool OpenDisplay();
 
   // Creates the main window from Args, which the application then owns and which ends
   // it when closed, and runs its creation handler; an exception from either goes to the
-  // error report. Needs Initialize first.
+  // error report. Needs OpenDisplay first.
   template <typename T, typename... TArgs>
   void CreateForm(T*& Reference, TArgs&&... Args);
 
@@ -55,7 +55,7 @@ class TApplication {
   // Runs an event handler; an exception leaving it goes to the error report. False when
   // one did.
   template <typename F>
-  bool Guard(F&& Handler) noexcept;
+  bool RunHandler(F&& Handler) noexcept;
 
   // Reports a failure that came before any window: the error report, or the log alone
   // (see ShowException). Returns the exit status.
@@ -79,7 +79,7 @@ class TApplication {
   std::unique_ptr<TForm> FMainForm;
   TInstanceLock FInstance;
   bool FClaimed = false;
-  bool FInitialized = false;
+  bool FDisplayOpen = false;
   bool FTerminated = false;
   TGObjectPtr<GdkPixbuf> FIcon;
 };
@@ -91,7 +91,7 @@ inline constexpr const char* AlreadyShown = "a window for this update is already
 
 template <typename T, typename... TArgs>
 void TApplication::CreateForm(T*& Reference, TArgs&&... Args) {
-  Guard([&] {
+  RunHandler([&] {
     gtk_window_set_default_icon(Icon());
     auto Form = std::make_unique<T>(std::forward<TArgs>(Args)...);
     Form->OnClose = [this] { Terminate(); };
@@ -102,7 +102,7 @@ void TApplication::CreateForm(T*& Reference, TArgs&&... Args) {
 }
 
 template <typename F>
-bool TApplication::Guard(F&& Handler) noexcept {
+bool TApplication::RunHandler(F&& Handler) noexcept {
   try {
     Handler();
     return true;

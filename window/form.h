@@ -43,11 +43,7 @@ class TForm {
   // Runs once the form is built; the application guards it like an event handler.
   virtual void FormCreate() {}
 
-  // The first time, also lays the window out for the screen: scales the design by the
-  // screen's resolution and the desktop's font, within the monitor's room (see
-  // layoutscale.h and FindScreenRoom), chooses the font its texts are drawn in, shortens
-  // the addresses that do not fit, and keeps the design's text colours readable on the
-  // theme.
+  // Shows the window, laid out for the screen the first time (see LayOut).
   void Show();
   // Runs when the user closes the window, or another program destroys it; without it,
   // closing hides the window.
@@ -88,6 +84,12 @@ class TForm {
  private:
   // Shows the picture scaled to fit the picture control's box as it is now.
   static void DrawPicture(GtkWidget* Image, GdkPixbuf* Picture);
+  // Lays the window out for the screen (formlayout.cpp): scales the design by the
+  // screen's resolution and the desktop's font, within the monitor's room (see
+  // layoutscale.h and FindScreenRoom), chooses the font its texts are drawn in, shortens
+  // the addresses that do not fit, keeps the design's text colours readable on the theme,
+  // and places the window where the window manager does not.
+  void LayOut();
   // Scales every position and size of the design, and redraws the pictures for it.
   void ScaleLayout(double Scale);
   // Gives text drawn in a colour of the design a readable colour on the theme's

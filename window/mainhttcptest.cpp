@@ -21,7 +21,7 @@ constexpr int GroupBoxClientRight = 349 - 2 * 2;
 
 template <void (TMainForm::*Method)()>
 void OnClick(GtkWidget*, gpointer Form) noexcept {
-  Application.Guard([&] { (static_cast<TMainForm*>(Form)->*Method)(); });
+  Application.RunHandler([&] { (static_cast<TMainForm*>(Form)->*Method)(); });
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class MainFormTest : public ::testing::Test {
   // creation step each test runs.
   void SetUp() override {
     if (!IsStagedCopy()) return;
-    ASSERT_TRUE(Application.Initialize());
+    ASSERT_TRUE(Application.OpenDisplay());
     auto Check = std::make_unique<TUpdateCheck>();
     ASSERT_NO_THROW(Check->ReadConfiguration());
     ASSERT_NO_THROW(Check->AskServer());
