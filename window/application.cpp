@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 #include <clocale>
 #include <cstdio>
@@ -17,13 +18,19 @@ TApplication Application;
 namespace {
 
 int (*GdkXErrorHandler)(Display*, XErrorEvent*) = nullptr;
+// The error number of the RENDER extension's BadPicture; -1 without the extension.
+int RenderBadPicture = -1;
 
 // Another program may destroy a window of ours at any time, as `xdotool windowclose`
-// does; requests about it still on their way then fail with BadWindow, which GDK's
-// handler would turn into an exit with status 1. Such an error is no fault of ours;
-// every other one still goes to GDK.
+// does; requests about it, or about what is drawn in it, still on their way then fail
+// with BadWindow, BadDrawable, BadPixmap or RENDER's BadPicture, which GDK's handler
+// would turn into an exit with status 1. Such an error is no fault of ours; every other
+// one still goes to GDK.
 int IgnoreVanishedWindows(Display* Screen, XErrorEvent* Error) noexcept {
-  return Error->error_code == BadWindow ? 0 : GdkXErrorHandler(Screen, Error);
+  const int Code = Error->error_code;
+  const bool Vanished = Code == BadWindow || Code == BadDrawable || Code == BadPixmap ||
+                        (RenderBadPicture >= 0 && Code == RenderBadPicture);
+  return Vanished ? 0 : GdkXErrorHandler(Screen, Error);
 }
 
 }  // namespace
@@ -35,6 +42,14 @@ bool TApplication::OpenDisplay() {
   // too; nothing else this program shows comes from their translations.
   setlocale(LC_MESSAGES, "C");
   g_set_application_name(Title.c_str());
+  int Opcode = 0;
+  int FirstEvent = 0;
+  int FirstError = 0;
+  // BadPicture is the extension's first error.
+  if (XQueryExtension(gdk_x11_get_default_xdisplay(), "RENDER", &Opcode, &FirstEvent,
+                      &FirstError)) {
+    RenderBadPicture = FirstError;
+  }
   GdkXErrorHandler = XSetErrorHandler(IgnoreVanishedWindows);
   FDisplayOpen = true;
   return true;
