@@ -1,51 +1,47 @@
 #include "getvers_lin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <string_view>
 
+#include "charclass.h"
 #include "exepath.h"
 #include "resreader.h"
 
-namespace {
-
-bool IsBlank(char C) {
-  return C == ' ' || C == '\t' || C == '\r' || C == '\n';
-}
-
-// Decimal digits with optional surrounding blanks, at most 65535. Anything else (a
-// sign, a radix prefix, an empty part, a larger value) is not a component.
-std::optional<std::uint16_t> ReadComponent(std::string_view Part) {
-  while (!Part.empty() && IsBlank(Part.front()))
-    Part.remove_prefix(1);
-  while (!Part.empty() && IsBlank(Part.back()))
-    Part.remove_suffix(1);
-  if (Part.empty()) return std::nullopt;
-  unsigned long Value = 0;
-  for (char C : Part) {
-    if (C < '0' || C > '9') return std::nullopt;
-    Value = Value * 10 + static_cast<unsigned long>(C - '0');
-    if (Value > 0xFFFF) return std::nullopt;
+std::vector<std::string_view> VersionParts(std::string_view Text) {
+  std::vector<std::string_view> Parts;
+  for (std::size_t Start = 0;;) {
+    const std::size_t Dot = Text.find('.', Start);
+    Parts.push_back(Text.substr(Start, Dot - Start));
+    if (Dot == std::string_view::npos) return Parts;
+    Start = Dot + 1;
   }
-  return static_cast<std::uint16_t>(Value);
 }
 
-}  // namespace
+TComponentReading ReadVersionComponent(std::string_view Part, std::uint16_t& Value) {
+  Part = TrimBlanks(Part);
+  if (Part.empty()) return crEmpty;
+  if (Part.find_first_not_of("0123456789") != std::string_view::npos) return crNotDecimal;
+  unsigned long Read = 0;
+  for (const char C : Part) {
+    Read = Read * 10 + static_cast<unsigned long>(C - '0');
+    if (Read > 0xFFFF) return crOverLimit;
+  }
+  Value = static_cast<std::uint16_t>(Read);
+  return crNumber;
+}
 
 bool ExtractVersionQuad(std::string S, TVersionQuad& Quad) {
   Quad = {0, 0, 0, 0};
-  int Dots = 0;
-  std::size_t I = 0;
-  std::string_view Rest = S;
-  while (!Rest.empty() && I < Quad.size()) {
-    const std::size_t P = Rest.find('.');
-    if (P != std::string_view::npos) ++Dots;
-    const std::optional<std::uint16_t> Q = ReadComponent(Rest.substr(0, P));
-    Rest.remove_prefix(P == std::string_view::npos ? Rest.size() : P + 1);
-    if (!Q) return false;
-    Quad[I++] = *Q;
+  const std::vector<std::string_view> Parts = VersionParts(S);
+  // At most four parts are read, each with the dot after it, until the text ends: an empty
+  // last part, after a dot, is never read ("1.2.3." is 1.2.3.0).
+  const std::size_t Dots = Parts.size() - 1;
+  const std::size_t Read = std::min<std::size_t>(4, Parts.back().empty() ? Dots : Parts.size());
+  for (std::size_t I = 0; I < Read; ++I) {
+    if (ReadVersionComponent(Parts[I], Quad[I]) != crNumber) return false;
   }
-  return Dots == 3;
+  return std::min(Read, Dots) == 3;
 }
 
 TVersionCompare CompareVersionQuads(const TVersionQuad& Quad1, const TVersionQuad& Quad2) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Four components, most significant first: release, major, minor, build.
 using TVersionQuad = std::array<std::uint16_t, 4>;
@@ -19,6 +21,21 @@ enum TVersionCompare : int {
 // Index of the first differing component (0 = release) to its TVersionCompare.
 inline constexpr std::array<TVersionCompare, 4> EqualResults = {vcReleaseDiffers, vcMajorDiffers,
                                                                 vcMinorDiffers, vcBuildDiffers};
+
+// The parts of a version text between its dots, as written: "1.2." has three, the last
+// empty.
+std::vector<std::string_view> VersionParts(std::string_view Text);
+
+// What one part of a version text is: a component (decimal digits, blanks around them
+// allowed, 0 to 65535), or why not.
+enum TComponentReading {
+  crNumber,
+  crEmpty,
+  crNotDecimal,  // a sign, a radix prefix, a letter, a blank inside...
+  crOverLimit,   // decimal digits, but over 65535
+};
+// Reads Part; Value is set only for crNumber.
+TComponentReading ReadVersionComponent(std::string_view Part, std::uint16_t& Value);
 
 // True when S reads as a dotted four-part version. On false, the components read so
 // far stay in Quad and the rest are 0.

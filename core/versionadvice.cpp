@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -37,25 +38,6 @@ bool IsPlaceholder(std::string_view Text) {
   return false;
 }
 
-// The parts between dots, when every one is decimal digits (blanks around them allowed,
-// as in a version); none otherwise.
-std::vector<std::string> DecimalParts(std::string_view Text) {
-  std::vector<std::string> Parts;
-  for (std::size_t Start = 0;;) {
-    const std::size_t Dot = Text.find('.', Start);
-    const std::string_view Part = TrimBlanks(Text.substr(Start, Dot - Start));
-    if (Part.empty() || Part.find_first_not_of("0123456789") != std::string_view::npos) return {};
-    Parts.emplace_back(Part);
-    if (Dot == std::string_view::npos) return Parts;
-    Start = Dot + 1;
-  }
-}
-
-bool OverLimit(const std::string& Part) {
-  const std::size_t Digits = Part.size() - std::min(Part.find_first_not_of('0'), Part.size());
-  return Digits > 5 || (Digits == 5 && Part.substr(Part.size() - 5) > "65535");
-}
-
 }  // namespace
 
 std::string VersionTextProblem(const std::string& Text) {
@@ -69,11 +51,17 @@ std::string VersionTextProblem(const std::string& Text) {
     Prefix = std::string("starts with a \"") + Numbers.front() + "\"";
     Numbers.remove_prefix(1);
   }
-  const std::vector<std::string> Parts = DecimalParts(Numbers);
-  if (Parts.empty()) return "is not four dotted numbers";
-  for (const std::string& Part : Parts) {
-    if (OverLimit(Part)) return "has a number over 65535; each number must be 0 to 65535";
+  const std::vector<std::string_view> Parts = VersionParts(Numbers);
+  std::vector<TComponentReading> Readings;
+  for (const std::string_view Part : Parts) {
+    std::uint16_t Component = 0;
+    Readings.push_back(ReadVersionComponent(Part, Component));
   }
+  const auto Any = [&](TComponentReading Reading) {
+    return std::find(Readings.begin(), Readings.end(), Reading) != Readings.end();
+  };
+  if (Any(crEmpty) || Any(crNotDecimal)) return "is not four dotted numbers";
+  if (Any(crOverLimit)) return "has a number over 65535; each number must be 0 to 65535";
   if (Parts.size() > 4) {
     return (Prefix.empty() ? "" : Prefix + " and ") + "has " + CountOfNumbers(Parts.size()) +
            "; a version has four";
@@ -84,7 +72,7 @@ std::string VersionTextProblem(const std::string& Text) {
   }
   std::string Written;
   for (std::size_t I = 0; I < 4; ++I) {
-    Written += (I ? "." : "") + (I < Parts.size() ? Parts[I] : std::string("0"));
+    Written += (I ? "." : "") + std::string(I < Parts.size() ? TrimBlanks(Parts[I]) : "0");
   }
   return (Prefix.empty() ? "" : Prefix + " and ") + "has " + CountOfNumbers(Parts.size()) +
          "; write " + Written;

@@ -148,7 +148,8 @@ TEST_F(UpdateCheck, AMissingConfigurationPointsAtTheOption) {
   EXPECT_EQ(ErrorOf([&] { Named.Load(); }).find("--config"), std::string::npos);
 }
 
-// A check that cannot compare the versions says why, naming what the maker must mend.
+// A check that cannot compare the versions says why, naming the file or the reply that
+// the maker must mend (VersionTextProblem says how).
 TEST_F(UpdateCheck, AnUndecidedCheckSaysWhy) {
   const std::string Config = Dir / "jorvUpdateConfig.xml";
   const std::string Reply = "the reply of " + Server.Url("/check");
@@ -165,26 +166,8 @@ TEST_F(UpdateCheck, AnUndecidedCheckSaysWhy) {
                "case-sensitive: write <AppVersAvailable>"},
       {"1.0.0.10", "<AppVersAvailable>1.3.0</AppVersAvailable>",
        "the available version \"1.3.0\" in " + Reply + " has three numbers; write 1.3.0.0"},
-      {"1.0.0.10", "<AppVersAvailable>2</AppVersAvailable>",
-       "the available version \"2\" in " + Reply + " has one number; write 2.0.0.0"},
-      {"1.0.0.10", "<AppVersAvailable>1.2.3.4.5</AppVersAvailable>",
-       "the available version \"1.2.3.4.5\" in " + Reply + " has five numbers; a version has four"},
-      {"1.0.0.10", "<AppVersAvailable>V1.3</AppVersAvailable>",
-       "the available version \"V1.3\" in " + Reply +
-           " starts with a \"V\" and has two numbers; write 1.3.0.0"},
-      {"1.0.0.10", "<AppVersAvailable>1.2.0.70000</AppVersAvailable>",
-       "the available version \"1.2.0.70000\" in " + Reply +
-           " has a number over 65535; each number must be 0 to 65535"},
-      {"1.0.0.10", "<AppVersAvailable>1.3.0.0 beta</AppVersAvailable>",
-       "the available version \"1.3.0.0 beta\" in " + Reply + " is not four dotted numbers"},
       {"v1.0.0.10", "<AppVersAvailable>1.3.0.0</AppVersAvailable>",
        "the installed version \"v1.0.0.10\" in " + Config + " starts with a \"v\"; drop the \"v\""},
-      {"@PROJECT_VERSION@", "<AppVersAvailable>1.3.0.0</AppVersAvailable>",
-       "the installed version \"@PROJECT_VERSION@\" in " + Config +
-           " is a placeholder that was never replaced"},
-      {"${VERSION}", "<AppVersAvailable>1.3.0.0</AppVersAvailable>",
-       "the installed version \"${VERSION}\" in " + Config +
-           " is a placeholder that was never replaced"},
       {"", "<AppVersAvailable>1.3.0.0</AppVersAvailable>", Config + " has no AppVersLocal"},
   };
   std::string Body;

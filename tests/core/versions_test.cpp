@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "getvers_lin.h"
+#include "versionadvice.h"
 
 namespace {
 
@@ -71,6 +72,37 @@ TEST(Versions, NewerIsAStrictNumericTest) {
     EXPECT_EQ(NewerVersion(std::string(Case.V1), std::string(Case.V2)), Case.Newer)
         << Case.V1 << " vs " << Case.V2;
   }
+}
+
+// What a maker is told of a version that does not read, and how to write it.
+TEST(VersionTextProblem, SaysHowToWriteTheVersion) {
+  const struct {
+    const char* Text;
+    const char* Problem;
+  } Cases[] = {
+      {"1.3.0.0", ""},
+      {" 1 .3.0.0\n", ""},
+      {"1.3.0", "has three numbers; write 1.3.0.0"},
+      {"2", "has one number; write 2.0.0.0"},
+      {"65535.1", "has two numbers; write 65535.1.0.0"},
+      {"1.2.3.4.5", "has five numbers; a version has four"},
+      {"V1.3", "starts with a \"V\" and has two numbers; write 1.3.0.0"},
+      {"v1.0.0.10", "starts with a \"v\"; drop the \"v\""},
+      {"v1.2.3.4.5", "starts with a \"v\" and has five numbers; a version has four"},
+      {"1.2.0.70000", "has a number over 65535; each number must be 0 to 65535"},
+      {"1.2.0.100000", "has a number over 65535; each number must be 0 to 65535"},
+      {"1.2.0.0000065535", ""},
+      {"1.3.0.0 beta", "is not four dotted numbers"},
+      {"1..3", "is not four dotted numbers"},
+      {"1.2.3.-4", "is not four dotted numbers"},
+      {"", "is not four dotted numbers"},
+      {"@PROJECT_VERSION@", "is a placeholder that was never replaced"},
+      {"${VERSION}", "is a placeholder that was never replaced"},
+      {"$(VERSION)", "is a placeholder that was never replaced"},
+      {"%VERSION%", "is a placeholder that was never replaced"},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(VersionTextProblem(Case.Text), Case.Problem) << '"' << Case.Text << '"';
 }
 
 TEST(Versions, PrintsFourUnsignedDecimals) {
