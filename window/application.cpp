@@ -4,14 +4,13 @@
 #include <gdk/gdkx.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "errordialog.h"
 #include "errorreport.h"
 #include "logline.h"
-#include "outptr.h"
+#include "presentrequest.h"
+#include "programicon.h"
 
 TApplication Application;
 
@@ -70,19 +69,7 @@ bool TApplication::ClaimWindow() {
   FClaimed = true;
   if (FInstance.Fd() >= 0) {
     // Another start about the same: the window it would have shown is this one.
-    const TIOChannelPtr Channel(g_io_channel_unix_new(FInstance.Fd()));
-    g_io_add_watch(
-        Channel.get(), G_IO_IN,
-        +[](GIOChannel*, GIOCondition, gpointer Instance) noexcept -> gboolean {
-          static_cast<const TInstanceLock*>(Instance)->AcceptRequest();
-          const TGListPtr Windows(gtk_window_list_toplevels());
-          for (GList* Each = Windows.get(); Each; Each = Each->next) {
-            if (gtk_widget_get_visible(GTK_WIDGET(Each->data)))
-              gtk_window_present(GTK_WINDOW(Each->data));
-          }
-          return TRUE;
-        },
-        &FInstance);
+    PresentOnRequest(FInstance);
   }
   return true;
 }
@@ -93,18 +80,7 @@ const TResourceList& TApplication::Resources() {
 
 GdkPixbuf* TApplication::Icon() {
   if (FIcon) return FIcon.get();
-  const std::vector<std::uint8_t> File = IconFile(Resources(), u"MAINICON");
-  if (File.empty()) throw std::runtime_error("The program's icon is missing from its resources");
-  const TGObjectPtr<GdkPixbufLoader> Loader(gdk_pixbuf_loader_new_with_type("ico", nullptr));
-  TErrorPtr Error;
-  const bool Loaded =
-      Loader && gdk_pixbuf_loader_write(Loader.get(), File.data(), File.size(), OutPtr(Error)) &&
-      gdk_pixbuf_loader_close(Loader.get(), OutPtr(Error));
-  if (!Loaded) {
-    throw std::runtime_error(std::string("Cannot read the program's icon: ") +
-                             (Error ? Error->message : "no icon loader"));
-  }
-  FIcon.reset(GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(Loader.get()))));
+  FIcon = ReadProgramIcon(Resources());
   return FIcon.get();
 }
 
