@@ -55,13 +55,12 @@ class MainFormTest : public ::testing::Test {
     ASSERT_NO_THROW(Check->AskServer());
     Checked = Check.get();
     Form = std::make_unique<TMainForm>(std::move(Check));
-    GList* Toplevels = gtk_window_list_toplevels();
-    for (GList* Item = Toplevels; Item; Item = Item->next) {
+    const TGListPtr Toplevels(gtk_window_list_toplevels());
+    for (GList* Item = Toplevels.get(); Item; Item = Item->next) {
       GtkWidget* Toplevel = GTK_WIDGET(Item->data);
       if (g_strcmp0(gtk_buildable_get_name(GTK_BUILDABLE(Toplevel)), "MainForm") == 0)
         Window = Toplevel;
     }
-    g_list_free(Toplevels);
     ASSERT_NE(Window, nullptr);
   }
 
