@@ -58,7 +58,7 @@ int main(int Argc, char** Argv) {
     std::fputs("jorvUpdate: cannot initialise libcurl\n", stderr);
     return 1;
   }
-  if (Options.Check) return RunCheckCommand(Options.ConfigFile);
+  if (Options.Check) return RunCheckCommand(Options.ConfigFile, Options.ReplyFile);
 
   // The check comes first and needs no display: most starts find nothing newer and end
   // here, at login too, without touching the X server or the window layer. The window is

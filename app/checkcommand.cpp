@@ -37,13 +37,13 @@ void WarnOfLayout(const char* Tag, const std::string& Value) {
   }
 }
 
-// Tags a writer of XML may have written in vain: commented out, repeated, with entities,
-// or in the wrong case.
+// Tags a writer of XML may have written in vain: commented out, repeated, unclosed, with
+// entities, or in the wrong case.
 void WarnOfTags(const std::string& Where, const std::string& Document,
                 std::initializer_list<const char*> Tags) {
   for (const char* Tag : Tags) {
-    for (const std::string& Mistake : TagMistakes(Tag, Document))
-      Report("Warning", Where + ": " + Mistake);
+    for (const TTagMistake& Mistake : TagMistakes(Tag, Document))
+      Report("Warning", Where + ", line " + std::to_string(Mistake.Line) + ": " + Mistake.Text);
   }
 }
 
@@ -91,6 +91,46 @@ void WarnOfDownloadPage(const TUpdateCheck& Check) {
   }
 }
 
+// Why users would get this release wrongly, or not at all, though the check decides: a
+// value the check uses taken from inside a comment, a check address that cannot be
+// fetched (a reply checked from a file), or news whose download link opens nothing or
+// only by reading its text as a host name. Empty when there is none.
+std::string WrongRelease(const TUpdateCheck& Check) {
+  const std::string File = DisplayFileName(Check.Conf.Path());
+  for (const char* Tag : {"AppVersLocal", "AppUrlChk"}) {
+    if (FirstTagInComment(Tag, Check.Conf.Text())) {
+      return std::string(Tag) + " is taken from inside a comment <!-- … --> in " + File +
+             "; delete the comment or move it below the tag";
+    }
+  }
+  for (const char* Tag : {"AppVersAvailable", "AppWebPage"}) {
+    if (FirstTagInComment(Tag, Check.MemoHTML.Text())) {
+      return std::string(Tag) +
+             " is taken from inside a comment <!-- … --> in the reply; delete the comment or "
+             "move it below the tag";
+    }
+  }
+  const TAddressReading Address = ReadWebAddress(Check.Conf.CheckAddress());
+  if (!Address.Valid() || Address.Address.Form != afAbsolute) {
+    return "AppUrlChk in " + File + " is no http or https address" +
+           (Address.Valid() ? "" : ", as " + Address.Refusal) + ": every user's check would fail";
+  }
+  if (!Check.Newer()) return {};
+  const TLinkTarget Link = Check.WebPageLink();
+  if (!Link.Opens) {
+    return "the news window's download link would open nothing, as " + Link.Refusal +
+           "; write AppWebPage as an https:// address";
+  }
+  if (Link.Opens->Form == afBareHost) {
+    return "AppWebPage \"" + OneLine(Check.AppWebPage, 60) +
+           "\" has no scheme and is no relative address (/, ./, ../, ?, #), so it would open " +
+           Link.Address() +
+           "; write https://… for a page of another site, or ./… for one "
+           "beside the reply";
+  }
+  return {};
+}
+
 std::string Decision(const TUpdateCheck& Check) {
   if (Check.Newer()) return "a newer version is available: the window would be shown";
   const std::string Undecided = Check.Undecided();
@@ -104,7 +144,7 @@ std::string Decision(const TUpdateCheck& Check) {
 
 }  // namespace
 
-int RunCheckCommand(const std::string& ConfigurationFile) {
+int RunCheckCommand(const std::string& ConfigurationFile, const std::string& ReplyFile) {
   TUpdateCheck Check(ConfigurationFile);
   try {
     Check.Conf.Locate();
@@ -114,12 +154,17 @@ int RunCheckCommand(const std::string& ConfigurationFile) {
     Report("Check address", ShownAddress(Check.Conf.CheckAddress()));
     ReportLink("Website link", WrittenLinkTarget(Check.CompanyWebsite));
     WarnOfConfiguration(Check);
-    const char* Method = "HEAD";  // the check asks with HEAD first, then GET
-    Check.OnReply = [&](long Code) {
-      Report(Method, "status " + std::to_string(Code));
-      Method = "GET";
-    };
-    Check.AskServer();
+    if (ReplyFile.empty()) {
+      const char* Method = "HEAD";  // the check asks with HEAD first, then GET
+      Check.OnReply = [&](long Code) {
+        Report(Method, "status " + std::to_string(Code));
+        Method = "GET";
+      };
+      Check.AskServer();
+    } else {
+      Report("Reply", DisplayFileName(ReplyFile) + ", in place of the check address's reply");
+      Check.ReadReply(ReplyFile);
+    }
     Report("Available version", Check.RemoteAppVers);
     Report("Download page", Check.AppWebPage);
     WarnOfDownloadPage(Check);
@@ -130,13 +175,14 @@ int RunCheckCommand(const std::string& ConfigurationFile) {
     // where the dry run said all was well.
     if (Check.Newer()) LoadOwnResources();
     Report("Decision", Decision(Check));
-    if (Check.Newer()) return FinishOutput(100);
     // A release gate in a maker's build must fail where no user would be offered the
-    // release.
-    const std::string Undecided = Check.Undecided();
-    if (Undecided.empty()) return FinishOutput(0);
+    // release, or would be offered it wrongly.
+    const std::string Undecided = Check.Newer() ? "" : Check.Undecided();
+    const std::string Wrong = Undecided.empty() ? WrongRelease(Check) : "";
+    if (Undecided.empty() && Wrong.empty()) return FinishOutput(Check.Newer() ? 100 : 0);
     FinishOutput(1);
-    WriteLogLine("jorvUpdate", Check.AppName, Undecided);
+    WriteLogLine("jorvUpdate", Check.AppName,
+                 Undecided.empty() ? "users would get this release wrongly: " + Wrong : Undecided);
     return 1;
   } catch (const std::exception& Error) {
     FinishOutput(1);

@@ -5,7 +5,8 @@
 
 #include <string>
 
-// Checks with the configuration in ConfigurationFile (see TConfiguration). 0 when no
-// newer version is available, 100 when one is, 1 when the check fails, cannot compare
-// the versions, or its report cannot be written (the reason on stderr).
-int RunCheckCommand(const std::string& ConfigurationFile);
+// Checks with the configuration in ConfigurationFile (see TConfiguration), and the reply
+// in ReplyFile, or the server's when it is empty. 0 when no newer version is available,
+// 100 when one is, 1 when the check fails, cannot compare the versions, would show the
+// release wrongly, or its report cannot be written (the reason on stderr).
+int RunCheckCommand(const std::string& ConfigurationFile, const std::string& ReplyFile);

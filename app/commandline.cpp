@@ -45,8 +45,13 @@ bool WantsGtkOptions(int Argc, char** Argv) {
         Argument == "-h" || Argument == "-?") {
       return false;
     }
-    if (Argument.substr(0, 1) == "-" && Argument != "--config" &&
-        Argument.substr(0, 9) != "--config=" && Argument != "--no-error-window") {
+    const auto Is = [&](std::string_view Option) {
+      return Argument == Option ||
+             (Argument.size() > Option.size() && Argument.substr(0, Option.size()) == Option &&
+              Argument[Option.size()] == '=');
+    };
+    if (Argument.substr(0, 1) == "-" && !Is("--config") && !Is("--reply") &&
+        Argument != "--no-error-window") {
       Foreign = true;
     }
   }
@@ -67,11 +72,14 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   gboolean Version = FALSE;
   gboolean NoErrorWindow = FALSE;
   gchar* ConfigFile = nullptr;
+  gchar* ReplyFile = nullptr;
   const GOptionEntry Entries[] = {
       {"check", 0, 0, G_OPTION_ARG_NONE, &Check,
        "Check without a window and print a report; exit with 0, 100 or 1", nullptr},
       {"config", 0, 0, G_OPTION_ARG_FILENAME, &ConfigFile,
        "Read the configuration from FILE, not from beside the executable", "FILE"},
+      {"reply", 0, 0, G_OPTION_ARG_FILENAME, &ReplyFile,
+       "With --check: check FILE as the reply, without asking the server", "FILE"},
       {"no-error-window", 0, 0, G_OPTION_ARG_NONE, &NoErrorWindow,
        "On a failure, write its reason to stderr and exit with 1, showing no error report "
        "(for starts at login, when the network may not be up yet)",
@@ -89,6 +97,7 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   const bool Parsed = g_option_context_parse(Context.get(), &Argc, &Argv, OutPtr(Error));
   // GLib filled it while parsing; it is ours to free.
   const TGCharPtr ConfigHolder(ConfigFile);
+  const TGCharPtr ReplyHolder(ReplyFile);
   if (!Parsed) throw TUsageError(Error->message);
   if (Argc > 1) throw TUsageError(std::string("Unexpected argument \"") + Argv[1] + "\"");
   Options.Check = Check;
@@ -98,6 +107,11 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
     // Empty, it would quietly mean the file beside the executable.
     if (!*ConfigFile) throw TUsageError("--config needs a file name, not an empty one");
     Options.ConfigFile = ConfigFile;
+  }
+  if (ReplyFile) {
+    if (!Check) throw TUsageError("--reply is only for --check");
+    if (!*ReplyFile) throw TUsageError("--reply needs a file name, not an empty one");
+    Options.ReplyFile = ReplyFile;
   }
   return Options;
 }

@@ -13,6 +13,8 @@ struct TCommandLine {
   bool NoErrorWindow = false;
   // Empty for jorvUpdateConfig.xml beside the executable.
   std::string ConfigFile;
+  // With Check: the reply to check instead of the server's; empty to ask the server.
+  std::string ReplyFile;
 };
 
 // An unknown option, an option without its argument, or an argument the program takes

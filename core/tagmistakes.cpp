@@ -33,15 +33,19 @@ class TComments {
   std::vector<std::size_t> FEnds;
 };
 
-// How often Text stands in Document outside comments, where a repeat would matter.
-std::size_t Occurrences(const std::string& Document, const TComments& Comments,
-                        const std::string& Text) {
-  std::size_t Count = 0;
+std::size_t LineOf(const std::string& Document, std::size_t Position) {
+  return 1 + static_cast<std::size_t>(std::count(
+                 Document.begin(), Document.begin() + static_cast<long>(Position), '\n'));
+}
+
+// Where Text stands in Document, from the start.
+std::vector<std::size_t> Occurrences(const std::string& Document, const std::string& Text) {
+  std::vector<std::size_t> Found;
   for (std::size_t At = Document.find(Text); At != std::string::npos;
        At = Document.find(Text, At + Text.size())) {
-    Count += !Comments.Contain(At);
+    Found.push_back(At);
   }
-  return Count;
+  return Found;
 }
 
 // The first XML entity or character reference in Value ("&amp;", "&#233;"), or empty.
@@ -100,31 +104,54 @@ std::string TagCaseMistake(const std::string& Tag, const std::string& Document) 
          "; tag names are case-sensitive: write " + Open;
 }
 
-std::vector<std::string> TagMistakes(const std::string& Tag, const std::string& Document) {
-  std::vector<std::string> Mistakes;
+std::vector<TTagMistake> TagMistakes(const std::string& Tag, const std::string& Document) {
+  std::vector<TTagMistake> Mistakes;
   const std::string Open = "<" + Tag + ">";
-  const std::size_t First = Document.find(Open);
-  if (First == std::string::npos) {
-    std::string CaseMistake = TagCaseMistake(Tag, Document);
-    if (!CaseMistake.empty()) Mistakes.push_back(std::move(CaseMistake));
-    return Mistakes;
+  const std::string Close = "</" + Tag + ">";
+  const TGCharPtr Folded(g_ascii_strdown(Document.data(), static_cast<gssize>(Document.size())));
+  const TGCharPtr FoldedOpen(g_ascii_strdown(Open.data(), static_cast<gssize>(Open.size())));
+  const std::string_view FoldedDocument(Folded.get(), Document.size());
+  for (std::size_t At = FoldedDocument.find(FoldedOpen.get()); At != std::string::npos;
+       At = FoldedDocument.find(FoldedOpen.get(), At + Open.size())) {
+    if (Document.compare(At, Open.size(), Open) == 0) continue;
+    Mistakes.push_back({LineOf(Document, At), "found " +
+                                                  OneLine(Document.substr(At, Open.size()), 60) +
+                                                  "; tag names are case-sensitive: write " + Open});
   }
+  const std::vector<std::size_t> Opens = Occurrences(Document, Open);
+  if (Opens.empty()) return Mistakes;
+  const std::size_t First = Opens.front();
+  const std::size_t FirstLine = LineOf(Document, First);
   const std::string Value = GetValueFromTag(Tag, Document);
   const TComments Comments(Document);
   if (Comments.Contain(First)) {
-    Mistakes.push_back("the first " + Open +
-                       " stands inside a comment <!-- … -->; the first pair wins, comments "
-                       "included, so " +
-                       Quoted(Value) + " is used");
-  } else if (const std::size_t Count = Occurrences(Document, Comments, Open); Count > 1) {
-    Mistakes.push_back(Open + " appears " + std::to_string(Count) +
-                       " times; the first pair wins, so " + Quoted(Value) + " is used");
+    Mistakes.push_back({FirstLine, "the first " + Open +
+                                       " stands inside a comment <!-- … -->; the first pair "
+                                       "wins, comments included, so " +
+                                       Quoted(Value) + " is used"});
+  }
+  if (Opens.size() > 1) {
+    const auto InComments = static_cast<std::size_t>(std::count_if(
+        Opens.begin(), Opens.end(), [&](std::size_t At) { return Comments.Contain(At); }));
+    Mistakes.push_back(
+        {FirstLine,
+         Open + " appears " + std::to_string(Opens.size()) + " times" +
+             (InComments ? ", " + std::to_string(InComments) + " inside a comment" : "") +
+             "; the first pair wins, so " + Quoted(Value) + " is used"});
+  }
+  if (Document.find(Close, First) == std::string::npos) {
+    Mistakes.push_back({FirstLine, Open + " has no " + Close + " after it, so its value is empty"});
   }
   if (const std::string_view Entity = FirstEntity(Value); !Entity.empty()) {
-    Mistakes.push_back(Tag + " holds \"" + std::string(Entity) +
-                       "\": values are plain text, not XML, so it is sent or shown as typed; "
-                       "write " +
-                       CharacterOf(Entity) + " instead");
+    Mistakes.push_back({FirstLine, Tag + " holds \"" + std::string(Entity) +
+                                       "\": values are plain text, not XML, so it is sent or "
+                                       "shown as typed; write " +
+                                       CharacterOf(Entity) + " instead"});
   }
   return Mistakes;
+}
+
+bool FirstTagInComment(const std::string& Tag, const std::string& Document) {
+  const std::size_t First = Document.find("<" + Tag + ">");
+  return First != std::string::npos && TComments(Document).Contain(First);
 }

@@ -6,6 +6,7 @@
 #include "getvers_lin.h"
 #include "linkaddress.h"
 #include "picturefile.h"
+#include "regularfile.h"
 #include "tagmistakes.h"
 #include "tagtext.h"
 #include "textcodec.h"
@@ -56,7 +57,15 @@ void TUpdateCheck::AskServer() {
   }
   IdHTTP1.LimitTotalTime(CheckTimeLimitMs);
   IdHTTP1.Head(Address);
-  MemoHTML.SetText(IdHTTP1.Get(Address));
+  KeepReply(IdHTTP1.Get(Address));
+}
+
+void TUpdateCheck::ReadReply(const std::string& Path) {
+  KeepReply(DecodeText(ReadRegularFile(Path, THttpClient::MaxReplySize)));
+}
+
+void TUpdateCheck::KeepReply(std::string Reply) {
+  MemoHTML.SetText(std::move(Reply));
   RemoteAppVers = GetValueFromTag("AppVersAvailable", MemoHTML.Text());
   AppWebPage = GetValueFromTag("AppWebPage", MemoHTML.Text());
 }

@@ -31,6 +31,9 @@ class TUpdateCheck {
   // HEAD, then GET, of the check address, both within one deadline; the reply into
   // MemoHTML, and the available version and download page read from it.
   void AskServer();
+  // In place of AskServer, for a reply not yet published: the file at Path as the reply,
+  // decoded as a reply without a charset is (see DecodeText), with no request made.
+  void ReadReply(const std::string& Path);
 
   // The decision: the available version is newer than the installed one.
   bool Newer() const;
@@ -63,4 +66,6 @@ class TUpdateCheck {
 
  private:
   void IdHTTP1WorkEnd();
+  // The reply's text into MemoHTML, and the available version and download page.
+  void KeepReply(std::string Reply);
 };

@@ -659,17 +659,18 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
       {{"--check"},
        "1.0.0.10",
        "/hostile",
-       100,
+       1,
        {"\nDownload page:     x[2JyFAKE: zexe.gpj caff\u00E8!\n"},
-       "",
+       "download link would open nothing",
        {"LC_ALL=C.UTF-8"}},
       {{"--check"},
        "1.0.0.10",
        "/hostile",
-       100,
+       1,
        {"\nDownload page:     x[2JyFAKE: zexe.gpj caff\\u00E8!\n"},
-       "",
+       "download link would open nothing",
        {"LC_ALL=C"}},
+      {{"--reply", Dir / "reply.xml"}, "1.0.0.10", "/check", 2, {}, "--reply is only for --check"},
       {{"--check"},
        "1.0.0.10",
        "/missing",
@@ -748,6 +749,64 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
 
 // A maker's dry run points at each mistake that would show badly or stop the check, and
 // fails when the versions cannot be compared.
+// A release gate fails where users would get the release wrongly, and checks a reply
+// before it is published, from a file, without the server.
+TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
+  const std::string File = Dir / "reply.xml";
+  const std::string Unreachable = "https://127.0.0.1:1/check";
+  const struct {
+    const char* Fault;
+    std::string CommentedOut;  // before the configuration
+    std::string Reply;
+    bool FromFile;
+    int Exit;
+    std::string Output;  // a part of it
+    std::string Errors;  // a part of the one line, or empty
+  } Cases[] = {
+      {"a good release", "", Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 100,
+       "Download link:     https://www.inkwell.example/download\n", ""},
+      {"no AppWebPage", "", "<AppVersAvailable>1.0.0.11</AppVersAvailable>", false, 1, "",
+       "the news window's download link would open nothing, as it is empty"},
+      {"AppWebPage in another case", "",
+       "<AppVersAvailable>1.0.0.11</AppVersAvailable><AppWebpage>https://x.example/</AppWebpage>",
+       false, 1, "found <AppWebpage>", "would open nothing, as it is empty"},
+      {"another scheme", "", Reply("1.0.0.11", "ftp://dl.example/x"), false, 1, "",
+       "would open nothing, as only http and https addresses are opened"},
+      {"a script", "", Reply("1.0.0.11", "javascript:alert(1)"), false, 1, "",
+       "would open nothing, as only http and https addresses are opened"},
+      {"a page that reads as a host", "", Reply("1.0.0.11", "download.html"), false, 1, "",
+       "AppWebPage \"download.html\" has no scheme and is no relative address"},
+      {"an old version commented out first", "<!-- <AppVersLocal>1.0.0.0</AppVersLocal> -->\n",
+       Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 1, "",
+       "AppVersLocal is taken from inside a comment"},
+      {"a reply file, the server out of reach", "",
+       Reply("1.0.0.11", "https://www.inkwell.example/download"), true, 100,
+       "Reply:             " + File + ", in place of the check address's reply\n", ""},
+      {"an undecided reply file", "", Reply("1.0.0", "https://www.inkwell.example/download"), true,
+       1, "", "the available version \"1.0.0\" in the reply of " + Unreachable},
+  };
+  for (const auto& Case : Cases) {
+    ReplyBody = Case.Reply;
+    WriteFile(File, Case.Reply);
+    WriteFile(
+        Dir / "app/jorvUpdateConfig.xml",
+        Case.CommentedOut +
+            ConfigDocument({{"AppName", "Inkwell Editor"},
+                            {"AppVersLocal", "1.0.0.10"},
+                            {"AppUrlChk", Case.FromFile ? Unreachable : Server.Url("/check")}}));
+    std::vector<std::string> Arguments = {"--check"};
+    if (Case.FromFile) Arguments.insert(Arguments.end(), {"--reply", File});
+    const auto Program = Start(Arguments, {"DISPLAY"});
+    EXPECT_EQ(Program->Wait(), Case.Exit) << Case.Fault << ": " << Program->Errors();
+    EXPECT_NE(Program->Output().find(Case.Output), std::string::npos)
+        << Case.Fault << ": " << Program->Output();
+    const std::string Errors = Program->Errors();
+    EXPECT_EQ(Errors.empty(), Case.Errors.empty()) << Case.Fault << ": " << Errors;
+    EXPECT_NE(Errors.find(Case.Errors), std::string::npos) << Case.Fault << ": " << Errors;
+    EXPECT_LE(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Case.Fault << ": " << Errors;
+  }
+}
+
 TEST_F(EndToEnd, TheCheckWarnsOfMistakes) {
   ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download ");
   const std::string Config = Dir / "app/jorvUpdateConfig.xml";
@@ -767,12 +826,14 @@ TEST_F(EndToEnd, TheCheckWarnsOfMistakes) {
   for (const std::string& Line : {
            Warning + Config + " has no AppVersLocal, which the check needs\n",
            Warning + Config +
-               ": found <appVersLocal>; tag names are case-sensitive: write "
+               ", line 7: found <appVersLocal>; tag names are case-sensitive: write "
                "<AppVersLocal>\n",
-           Warning + Config + ": the first <CompanyWebsite> stands inside a comment",
+           Warning + Config + ", line 1: the first <CompanyWebsite> stands inside a comment",
+           Warning + Config + ", line 1: <CompanyWebsite> appears 2 times, 1 inside a comment",
            Warning + Config +
-               ": <AppDesc> appears 2 times; the first pair wins, so \" An editor \" is used\n",
-           Warning + Config + ": CompanyName holds \"&amp;\": values are plain text",
+               ", line 4: <AppDesc> appears 2 times; the first pair wins, so \" An editor \" is "
+               "used\n",
+           Warning + Config + ", line 8: CompanyName holds \"&amp;\": values are plain text",
            Warning + "the check address is plain http: anyone on the path can change the reply",
            Warning + "AppIcon names " + (Dir / "app/missing.png") +
                ", which is not there: the window shows jorvUpdate's own icon\n",

@@ -3,6 +3,12 @@
 #include "tagmistakes.h"
 #include "tagtext.h"
 
+// For GoogleTest's messages; found by argument-dependent lookup, so beside the type.
+void PrintTo(const TTagMistake& Mistake, std::ostream* Out);
+void PrintTo(const TTagMistake& Mistake, std::ostream* Out) {
+  *Out << "line " << Mistake.Line << ": " << Mistake.Text;
+}
+
 namespace {
 
 TEST(GetValueFromTag, FindsTheFirstOpenAndCloseTag) {
@@ -34,32 +40,48 @@ TEST(GetValueFromTag, FindsTheFirstOpenAndCloseTag) {
 }
 
 // What a writer of XML expects in vain, each pointed out with its fix.
-TEST(TagMistakes, PointsAtWhatXmlWritersExpect) {
+TEST(TagMistakes, PointsAtWhatXmlWritersExpectWithTheirLines) {
   const struct {
     std::string Document;
-    std::vector<std::string> Mistakes;
+    std::vector<TTagMistake> Mistakes;
   } Cases[] = {
       {"<AppUrlChk>https://dl.example/</AppUrlChk>", {}},
       {"<AppUrlChk></AppUrlChk>", {}},
       {"<!-- old: <AppUrlChk>https://old.example/</AppUrlChk> -->\n"
        "<AppUrlChk>https://new.example/</AppUrlChk>",
-       {"the first <AppUrlChk> stands inside a comment <!-- … -->; the first pair wins, "
-        "comments included, so \"https://old.example/\" is used"}},
-      {"<!-- a comment --><AppUrlChk>https://dl.example/</AppUrlChk><!-- <AppUrlChk> -->", {}},
-      {"<AppUrlChk>https://a.example/</AppUrlChk>\n<AppUrlChk>https://b.example/</AppUrlChk>",
-       {"<AppUrlChk> appears 2 times; the first pair wins, so \"https://a.example/\" is used"}},
+       {{1,
+         "the first <AppUrlChk> stands inside a comment <!-- … -->; the first pair wins, "
+         "comments included, so \"https://old.example/\" is used"},
+        {1,
+         "<AppUrlChk> appears 2 times, 1 inside a comment; the first pair wins, so "
+         "\"https://old.example/\" is used"}}},
+      {"<!-- a comment --><AppUrlChk>https://dl.example/</AppUrlChk>", {}},
+      {"\n<AppUrlChk>https://a.example/</AppUrlChk>\n<AppUrlChk>https://b.example/</AppUrlChk>",
+       {{2,
+         "<AppUrlChk> appears 2 times; the first pair wins, so \"https://a.example/\" is used"}}},
+      {"\n\n<AppUrlChk>https://dl.example/</AppUrlChek>",
+       {{3, "<AppUrlChk> has no </AppUrlChk> after it, so its value is empty"}}},
       {"<AppUrlChk>https://dl.example/?v=1&amp;app=quill</AppUrlChk>",
-       {"AppUrlChk holds \"&amp;\": values are plain text, not XML, so it is sent or shown as "
-        "typed; write \"&\" instead"}},
+       {{1,
+         "AppUrlChk holds \"&amp;\": values are plain text, not XML, so it is sent or shown as "
+         "typed; write \"&\" instead"}}},
       {"<AppUrlChk>caf&#233;</AppUrlChk>",
-       {"AppUrlChk holds \"&#233;\": values are plain text, not XML, so it is sent or shown as "
-        "typed; write the character itself instead"}},
+       {{1,
+         "AppUrlChk holds \"&#233;\": values are plain text, not XML, so it is sent or shown "
+         "as typed; write the character itself instead"}}},
+      {"<AppUrlChk>caf&#xe9;</AppUrlChk>",
+       {{1,
+         "AppUrlChk holds \"&#xe9;\": values are plain text, not XML, so it is sent or shown "
+         "as typed; write the character itself instead"}}},
       {"<AppUrlChk>a&b; &#; &x</AppUrlChk>",
-       {"AppUrlChk holds \"&b;\": values are plain text, not XML, so it is sent or shown as "
-        "typed; write the character itself instead"}},
+       {{1,
+         "AppUrlChk holds \"&b;\": values are plain text, not XML, so it is sent or shown as "
+         "typed; write the character itself instead"}}},
       {"<AppUrlChk>Q & A</AppUrlChk>", {}},
       {"<AppURLChk>https://dl.example/</AppURLChk>",
-       {"found <AppURLChk>; tag names are case-sensitive: write <AppUrlChk>"}},
+       {{1, "found <AppURLChk>; tag names are case-sensitive: write <AppUrlChk>"}}},
+      {"<AppUrlChk>https://dl.example/</AppUrlChk>\n<AppURLChk>https://x.example/</AppURLChk>",
+       {{2, "found <AppURLChk>; tag names are case-sensitive: write <AppUrlChk>"}}},
       {"<AppUrlCheck>https://dl.example/</AppUrlCheck>", {}},
   };
   for (const auto& Case : Cases) {
