@@ -90,12 +90,23 @@ TEST(BuildSettings, AnyTextReachesTheProgramUnchanged) {
             Name + "\n" + Host + "\n" + HomePage + "\n" + HomePage + "/jorv-update\n");
 }
 
-// The package's version and the program's own (its version record) are one number.
+// The package's version and the program's own (its version record) are one number; what
+// a distribution adds after it is the distribution's.
 TEST(BuildSettings, ThePackageHasTheProgramsVersion) {
+  const struct {
+    const char* PackageVersion;
+    const char* Program;
+  } Cases[] = {
+      {"1.0.0.10", "1.0.0.10"},           {"1.0.0.10-1", "1.0.0.10"},   {"1.0.0.10+b1", "1.0.0.10"},
+      {"1.0.0.10-1+deb12u1", "1.0.0.10"}, {"1.0.0.100-1", "1.0.0.100"}, {"1.0.0", ""},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(ProgramVersionOf(Case.PackageVersion), Case.Program) << Case.PackageVersion;
   const std::string Changelog = ReadFile(SOURCE_DIR "/debian/changelog");
   const std::size_t Open = Changelog.find(" (");
   ASSERT_NE(Open, std::string::npos) << Changelog;
-  EXPECT_EQ(Changelog.substr(Open + 2, Changelog.find(')') - Open - 2), PROJECT_VERSION);
+  EXPECT_EQ(ProgramVersionOf(Changelog.substr(Open + 2, Changelog.find(')') - Open - 2)),
+            PROJECT_VERSION);
 }
 
 }  // namespace

@@ -39,10 +39,12 @@ TEST(Package, InstallsAWorkingProgramWithItsDocumentation) {
   TVersionQuad Version{};
   ASSERT_TRUE(GetProgramVersion(Version, Program));
   EXPECT_EQ(VersionQuadToString(Version), PROJECT_VERSION);
-  EXPECT_EQ(RunTool({"dpkg-deb", "-f", Package, "Version"}), PROJECT_VERSION "\n");
+  std::string PackageVersion = RunTool({"dpkg-deb", "-f", Package, "Version"});
+  PackageVersion.pop_back();
+  EXPECT_EQ(ProgramVersionOf(PackageVersion), PROJECT_VERSION) << PackageVersion;
   for (const char* File :
        {"usr/share/man/man1/jorvUpdate.1.gz", "usr/share/doc/jorvupdate/copyright",
-        "usr/share/doc/jorvupdate/changelog.gz", "usr/share/doc/jorvupdate/deploying.md.gz",
+        "usr/share/doc/jorvupdate/changelog.Debian.gz", "usr/share/doc/jorvupdate/deploying.md.gz",
         "usr/share/doc/jorvupdate/examples/jorvUpdateConfig.xml",
         "usr/share/doc/jorvupdate/examples/check-reply.xml",
         "usr/share/doc/jorvupdate/examples/inkwell-update-check.desktop",

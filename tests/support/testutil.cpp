@@ -96,3 +96,15 @@ std::string ErrorOf(const std::function<void()>& Action) {
   ADD_FAILURE() << "no exception";
   return {};
 }
+
+std::string ProgramVersionOf(const std::string& PackageVersion) {
+  std::size_t End = 0;
+  for (int Part = 0; Part < 4; ++Part) {
+    if (Part > 0 && (End == PackageVersion.size() || PackageVersion[End++] != '.')) return {};
+    const std::size_t Digits = End;
+    while (End < PackageVersion.size() && g_ascii_isdigit(PackageVersion[End]))
+      ++End;
+    if (End == Digits) return {};
+  }
+  return PackageVersion.substr(0, End);
+}

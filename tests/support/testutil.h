@@ -36,6 +36,11 @@ std::string PngFile(int Width, int Height, const char* Type = "png");
 // could not, or an empty text.
 std::string ParseMarkup(const std::string& Document, const GMarkupParser& Parser, void* Data);
 
+// The program's own version in a Debian package's version: its leading four dotted
+// numbers. A Debian revision ("-1") and a rebuild's or a stable update's suffix ("+b1",
+// "+deb12u1") are the distribution's ("1.0.0.10-1+deb12u1" gives "1.0.0.10").
+std::string ProgramVersionOf(const std::string& PackageVersion);
+
 // Runs a program with the given arguments (no shell) and returns what it printed; fails
 // the test when it does not exit with status 0.
 std::string RunTool(const std::vector<std::string>& Argv);
