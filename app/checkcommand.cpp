@@ -63,8 +63,12 @@ void WarnOfConfiguration(const TUpdateCheck& Check) {
            "the check address is plain http: anyone on the path can change the reply, and so "
            "the download page that users are sent to; publish it over https");
   }
-  if (!Check.Conf.Value("AppIcon").empty() && !Check.Icon) {
-    Report("Warning", "AppIcon names " + DisplayFileName(Check.Conf.IconPath()) +
+  const std::string Icon = Check.Conf.Value("AppIcon");
+  if (!Icon.empty() && !Check.Icon) {
+    // The design joins the name to the folder as it is, a leading "/" included.
+    const std::string Absolute =
+        Icon.front() == '/' ? " (a path from / is taken inside the configuration's folder)" : "";
+    Report("Warning", "AppIcon names " + DisplayFileName(Check.Conf.IconPath()) + Absolute +
                           ", which is not there: the window shows jorvUpdate's own icon");
   }
   WarnOfLayout("AppName", Check.AppName);

@@ -15,6 +15,8 @@ const char* const Summary =
     "published, and shows a small window when one is; otherwise ends silently.";
 
 const char* const Description =
+    "GTK's own options (--display and the others) are listed by --help-gtk.\n"
+    "\n"
     "The configuration is jorvUpdateConfig.xml beside the executable, unless --config\n"
     "names another file; the AppIcon it names is then taken from that file's folder.\n"
     "\n"
@@ -28,8 +30,9 @@ const char* const Description =
     "A check that cannot compare the versions (a missing tag, a version that is not\n"
     "four dotted numbers) also ends silently with 0, and says why on stderr.\n"
     "With --check: 0 when no newer version is available, 100 when one is, and 1\n"
-    "when the check fails or cannot compare the versions, with the reason on stderr;\n"
-    "a maker's build can stop on 1, as no user would be offered the release.\n";
+    "when the check fails, cannot compare the versions, or finds that users would get\n"
+    "the release wrongly (a download link that opens nothing, say), with the reason on\n"
+    "stderr; a maker's build can stop on 1.\n";
 
 // GTK's options matter only to a run that may open a window, and parsing them starts
 // part of the toolkit (its modules among them, --gtk-module's too): the group is added
