@@ -30,9 +30,10 @@ std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count
   unsigned long After = 0;
   TOwned<unsigned char, XFree> Data;
   std::vector<long> Values;
-  if (XGetWindowProperty(X, Xid, XInternAtom(X, Name, False), 0, Count, False, XA_CARDINAL, &Type,
-                         &Format, &Items, &After, OutPtr(Data)) == Success &&
-      Data && Format == 32) {
+  // Data takes what the call wrote only once the statement ends.
+  const int Result = XGetWindowProperty(X, Xid, XInternAtom(X, Name, False), 0, Count, False,
+                                        XA_CARDINAL, &Type, &Format, &Items, &After, OutPtr(Data));
+  if (Result == Success && Data && Format == 32) {
     const auto* Longs = reinterpret_cast<const long*>(Data.get());
     Values.assign(Longs, Longs + Items);
   }

@@ -210,6 +210,56 @@ TEST_F(MainFormTest, ALongAddressKeepsItsHostsEndInView) {
   }
 }
 
+// The height of the root window's work area, as the window manager publishes it; 0
+// before it does.
+long WorkAreaHeight() {
+  GdkAtom Type = GDK_NONE;
+  gint Format = 0;
+  gint Length = 0;
+  guchar* Data = nullptr;
+  const bool Read = gdk_property_get(
+      gdk_get_default_root_window(), gdk_atom_intern_static_string("_NET_WORKAREA"),
+      gdk_atom_intern_static_string("CARDINAL"), 0, 16, FALSE, &Type, &Format, &Length, &Data);
+  const TGCharPtr Owned(reinterpret_cast<gchar*>(Data));
+  const auto* Values = reinterpret_cast<const long*>(Data);
+  return Read && Format == 32 && Length >= int(4 * sizeof(long)) ? Values[3] : 0;
+}
+
+// A panel takes its room from the screen: the window is scaled to fit what is left.
+TEST_F(MainFormTest, TheWindowFitsTheRoomAPanelLeaves) {
+  if (!IsStagedCopy()) {
+    Serve(200, Reply);
+    RunStaged(Config(Server.Url("/check")), {}, "", {}, 192);
+    return;
+  }
+  // A dock across the top of the 1024 by 768 screen, reserving 300 pixels.
+  const TToplevelPtr Panel = OwnToplevel(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_type_hint(GTK_WINDOW(Panel.get()), GDK_WINDOW_TYPE_HINT_DOCK);
+  gtk_window_set_default_size(GTK_WINDOW(Panel.get()), 1024, 300);
+  gtk_widget_realize(Panel.get());
+  const long Strut[12] = {0, 0, 300, 0, 0, 0, 0, 0, 0, 1023, 0, 0};
+  gdk_property_change(gtk_widget_get_window(Panel.get()),
+                      gdk_atom_intern_static_string("_NET_WM_STRUT_PARTIAL"),
+                      gdk_atom_intern_static_string("CARDINAL"), 32, GDK_PROP_MODE_REPLACE,
+                      reinterpret_cast<const guchar*>(Strut), 12);
+  gtk_widget_show(Panel.get());
+  // Until the window manager has taken the panel's room; the bound only ends a hung run.
+  const gint64 Deadline = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
+  while (WorkAreaHeight() != 468 && g_get_monotonic_time() < Deadline) {
+    gdk_display_sync(gdk_display_get_default());
+    while (gtk_events_pending())
+      gtk_main_iteration();
+    g_usleep(10'000);
+  }
+  ASSERT_EQ(WorkAreaHeight(), 468);
+  Form->FormCreate();
+  gint Width = 0;
+  gint Height = 0;
+  gtk_window_get_size(GTK_WINDOW(Window), &Width, &Height);
+  EXPECT_EQ(Width, 468) << "scale 1.25, not the resolution's 2";
+  EXPECT_EQ(Height, 374);
+}
+
 // The download link shows the address it opens, as browsers read it, whatever the reply
 // wrote: here the host after the backslashes.
 TEST_F(MainFormTest, TheDownloadLinkShowsTheAddressItOpens) {
