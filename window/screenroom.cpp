@@ -4,7 +4,9 @@
 #include <gdk/gdkx.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -93,19 +95,39 @@ TScreenRoom FindScreenRoom(GtkWidget* Form) {
     gdk_display_get_pointer(gdk_screen_get_display(OnScreen), nullptr, &X, &Y, nullptr);
     Monitor = gdk_screen_get_monitor_at_point(OnScreen, X, Y);
   }
-  TScreenRoom Room{};
-  gdk_screen_get_monitor_geometry(OnScreen, Monitor, &Room.Area);
+  GdkRectangle Area;
+  gdk_screen_get_monitor_geometry(OnScreen, Monitor, &Area);
   Display* X = GDK_SCREEN_XDISPLAY(OnScreen);
   const std::vector<long> Work =
       Cardinals(X, GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)), "_NET_WORKAREA", 4);
-  if (Work.size() == 4) {
-    const GdkRectangle WorkArea = {int(Work[0]), int(Work[1]), int(Work[2]), int(Work[3])};
-    GdkRectangle Both;
-    if (gdk_rectangle_intersect(&Room.Area, &WorkArea, &Both)) Room.Area = Both;
-  }
-  const TExtents Frame = FrameExtents(Form);
-  Room.Width = Room.Area.width - int(Frame[0] + Frame[1]);
-  Room.Height = Room.Area.height - int(Frame[2] + Frame[3]);
+  TScreenRoom Room = RoomOnMonitor(Area, Work, FrameExtents(Form));
   Room.PlaceByHand = Wayland;
+  return Room;
+}
+
+TScreenRoom RoomOnMonitor(const GdkRectangle& Monitor, const std::vector<long>& WorkArea,
+                          const std::array<long, 4>& Frame) {
+  using T64 = std::int64_t;
+  const auto Within = [](T64 Value, T64 Low, T64 High) { return std::clamp(Value, Low, High); };
+  const T64 Left = Monitor.x;
+  const T64 Top = Monitor.y;
+  const T64 Right = Left + Monitor.width;
+  const T64 Bottom = Top + Monitor.height;
+  TScreenRoom Room{};
+  Room.Area = Monitor;
+  if (WorkArea.size() == 4) {
+    // The work area's part of the monitor; none left means the work area says nothing.
+    const T64 X0 = Within(WorkArea[0], Left, Right);
+    const T64 Y0 = Within(WorkArea[1], Top, Bottom);
+    const T64 X1 = Within(T64{WorkArea[0]} + Within(WorkArea[2], 0, Right - Left), Left, Right);
+    const T64 Y1 = Within(T64{WorkArea[1]} + Within(WorkArea[3], 0, Bottom - Top), Top, Bottom);
+    if (X1 > X0 && Y1 > Y0) Room.Area = {int(X0), int(Y0), int(X1 - X0), int(Y1 - Y0)};
+  }
+  const T64 Width = Room.Area.width;
+  const T64 Height = Room.Area.height;
+  Room.Width =
+      int(Within(Width - Within(Frame[0], 0, Width) - Within(Frame[1], 0, Width), 0, Width));
+  Room.Height =
+      int(Within(Height - Within(Frame[2], 0, Height) - Within(Frame[3], 0, Height), 0, Height));
   return Room;
 }

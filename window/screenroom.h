@@ -4,6 +4,9 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
+#include <vector>
+
 struct TScreenRoom {
   // The part of the monitor the window may cover (its work area), and what of it is left
   // inside the window manager's frame.
@@ -21,3 +24,10 @@ struct TScreenRoom {
 // manager sets it; the frame is _NET_FRAME_EXTENTS, where the window manager answers
 // _NET_REQUEST_FRAME_EXTENTS, else 32 pixels at the top and 8 at the other edges.
 TScreenRoom FindScreenRoom(GtkWidget* Form);
+
+// The room on Monitor within WorkArea (x, y, width, height, as _NET_WORKAREA gives it;
+// ignored unless it has four values) and inside a frame of Frame's extents (left, right,
+// top, bottom). Whatever a window manager answers, each value is clamped to the monitor
+// in 64-bit arithmetic, so none can overflow or leave a negative room.
+TScreenRoom RoomOnMonitor(const GdkRectangle& Monitor, const std::vector<long>& WorkArea,
+                          const std::array<long, 4>& Frame);

@@ -15,6 +15,7 @@
 #include "mainhttcptest.h"
 #include "outptr.h"
 #include "process.h"
+#include "screenroom.h"
 #include "testserver.h"
 #include "testutil.h"
 #include "textcolour.h"
@@ -207,6 +208,65 @@ TEST_F(MainFormTest, ALongAddressKeepsItsHostsEndInView) {
     EXPECT_NE(Shown.find("https://\u2026"), std::string::npos) << Shown;
     GtkWidget* Link = gtk_widget_get_parent(FindControl(Window, Case.Label));
     EXPECT_EQ(atk_object_get_name(gtk_widget_get_accessible(Link)), Case.Whole);
+  }
+}
+
+// The room on a monitor, whatever a window manager answers about its work area and frame.
+TEST(RoomOnMonitor, StaysWithinTheMonitor) {
+  const long Huge = 0xFFFFFFFF;
+  const struct {
+    const char* Case;
+    GdkRectangle Monitor;
+    std::vector<long> WorkArea;
+    std::array<long, 4> Frame;
+    GdkRectangle Area;
+    int Width;
+    int Height;
+  } Cases[] = {
+      {"a bottom panel",
+       {0, 0, 1366, 768},
+       {0, 0, 1366, 728},
+       {1, 1, 24, 4},
+       {0, 0, 1366, 728},
+       1364,
+       700},
+      {"no work area", {0, 0, 1024, 768}, {}, {8, 8, 32, 8}, {0, 0, 1024, 768}, 1008, 728},
+      {"the work area of another monitor",
+       {1366, 0, 1024, 768},
+       {0, 0, 1366, 768},
+       {0, 0, 0, 0},
+       {1366, 0, 1024, 768},
+       1024,
+       768},
+      {"a work area larger than the screen",
+       {0, 0, 800, 600},
+       {0, 30, Huge, Huge},
+       {0, 0, 0, 0},
+       {0, 30, 800, 570},
+       800,
+       570},
+      {"extents of 2^31 and 2^30",
+       {0, 0, 1280, 1024},
+       {},
+       {0x80000000, 0, 0x40000000, 0},
+       {0, 0, 1280, 1024},
+       0,
+       0},
+      {"extents of 2^32 - 1",
+       {0, 0, 1280, 1024},
+       {},
+       {Huge, Huge, Huge, Huge},
+       {0, 0, 1280, 1024},
+       0,
+       0},
+  };
+  for (const auto& Case : Cases) {
+    const TScreenRoom Room = RoomOnMonitor(Case.Monitor, Case.WorkArea, Case.Frame);
+    EXPECT_EQ(std::vector<int>({Room.Area.x, Room.Area.y, Room.Area.width, Room.Area.height}),
+              std::vector<int>({Case.Area.x, Case.Area.y, Case.Area.width, Case.Area.height}))
+        << Case.Case;
+    EXPECT_EQ(Room.Width, Case.Width) << Case.Case;
+    EXPECT_EQ(Room.Height, Case.Height) << Case.Case;
   }
 }
 
