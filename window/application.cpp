@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/render.h>
 #include <gdk/gdkx.h>
 
 #include <clocale>
@@ -18,7 +19,7 @@ namespace {
 
 int (*GdkXErrorHandler)(Display*, XErrorEvent*) = nullptr;
 // The error number of the RENDER extension's BadPicture; -1 without the extension.
-int RenderBadPicture = -1;
+int RenderBadPictureCode = -1;
 
 // Another program may destroy a window of ours at any time, as `xdotool windowclose`
 // does; requests about it, or about what is drawn in it, still on their way then fail
@@ -28,7 +29,7 @@ int RenderBadPicture = -1;
 int IgnoreVanishedWindows(Display* Screen, XErrorEvent* Error) noexcept {
   const int Code = Error->error_code;
   const bool Vanished = Code == BadWindow || Code == BadDrawable || Code == BadPixmap ||
-                        (RenderBadPicture >= 0 && Code == RenderBadPicture);
+                        (RenderBadPictureCode >= 0 && Code == RenderBadPictureCode);
   return Vanished ? 0 : GdkXErrorHandler(Screen, Error);
 }
 
@@ -44,10 +45,10 @@ bool TApplication::OpenDisplay() {
   int Opcode = 0;
   int FirstEvent = 0;
   int FirstError = 0;
-  // BadPicture is the extension's first error.
+  // An extension's errors are numbered from its first.
   if (XQueryExtension(gdk_x11_get_default_xdisplay(), "RENDER", &Opcode, &FirstEvent,
                       &FirstError)) {
-    RenderBadPicture = FirstError;
+    RenderBadPictureCode = FirstError + BadPicture;
   }
   GdkXErrorHandler = XSetErrorHandler(IgnoreVanishedWindows);
   FDisplayOpen = true;
