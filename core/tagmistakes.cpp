@@ -91,23 +91,10 @@ std::string Quoted(const std::string& Value) {
   return "\"" + OneLine(Value, 60) + "\"";
 }
 
-}  // namespace
-
-std::string TagCaseMistake(const std::string& Tag, const std::string& Document) {
-  const std::string Open = "<" + Tag + ">";
-  if (Document.find(Open) != std::string::npos) return {};
-  const TGCharPtr Folded(g_ascii_strdown(Document.data(), static_cast<gssize>(Document.size())));
-  const TGCharPtr FoldedOpen(g_ascii_strdown(Open.data(), static_cast<gssize>(Open.size())));
-  const std::size_t At = std::string_view(Folded.get(), Document.size()).find(FoldedOpen.get());
-  if (At == std::string::npos) return {};
-  return "found " + OneLine(Document.substr(At, Open.size()), 60) +
-         "; tag names are case-sensitive: write " + Open;
-}
-
-std::vector<TTagMistake> TagMistakes(const std::string& Tag, const std::string& Document) {
+// Each open tag of Tag in another case, with its sentence, in order.
+std::vector<TTagMistake> CaseMistakes(const std::string& Tag, const std::string& Document) {
   std::vector<TTagMistake> Mistakes;
   const std::string Open = "<" + Tag + ">";
-  const std::string Close = "</" + Tag + ">";
   const TGCharPtr Folded(g_ascii_strdown(Document.data(), static_cast<gssize>(Document.size())));
   const TGCharPtr FoldedOpen(g_ascii_strdown(Open.data(), static_cast<gssize>(Open.size())));
   const std::string_view FoldedDocument(Folded.get(), Document.size());
@@ -118,6 +105,21 @@ std::vector<TTagMistake> TagMistakes(const std::string& Tag, const std::string& 
                                                   OneLine(Document.substr(At, Open.size()), 60) +
                                                   "; tag names are case-sensitive: write " + Open});
   }
+  return Mistakes;
+}
+
+}  // namespace
+
+std::string TagCaseMistake(const std::string& Tag, const std::string& Document) {
+  if (Document.find("<" + Tag + ">") != std::string::npos) return {};
+  const std::vector<TTagMistake> Mistakes = CaseMistakes(Tag, Document);
+  return Mistakes.empty() ? std::string() : Mistakes.front().Text;
+}
+
+std::vector<TTagMistake> TagMistakes(const std::string& Tag, const std::string& Document) {
+  std::vector<TTagMistake> Mistakes = CaseMistakes(Tag, Document);
+  const std::string Open = "<" + Tag + ">";
+  const std::string Close = "</" + Tag + ">";
   const std::vector<std::size_t> Opens = Occurrences(Document, Open);
   if (Opens.empty()) return Mistakes;
   const std::size_t First = Opens.front();
