@@ -8,6 +8,8 @@
 #include "checkcommand.h"
 #include "commandline.h"
 #include "getvers.h"
+#include "getvers_lin.h"
+#include "instancelock.h"
 #include "logline.h"
 #include "mainhttcptest.h"
 #include "standardstreams.h"
@@ -29,7 +31,8 @@ void SetUpApplication(const TUpdateCheck& Check, const TCommandLine& Options) {
   // A session's log holds lines of many applications' copies: each names its own.
   Application.Subject = Check.Conf.Value("AppName");
   Application.ErrorWindow = !Options.NoErrorWindow;
-  Application.WindowKey = Check.Conf.Path();
+  if (!Check.Conf.Path().empty())
+    Application.WindowKey = WindowClaimKey(Check.Conf.Path(), Options.Display);
 }
 
 }  // namespace
@@ -79,16 +82,16 @@ int main(int Argc, char** Argv) {
     return 0;
   }
   SetUpApplication(*Check, Options);
+  // Before the display: a start that ends here stays light.
+  TWindowOffer News{true};
+  ExtractVersionQuad(Check->RemoteAppVers, News.Version);
+  if (!Application.ClaimWindow(News)) return 0;
   if (!Application.OpenDisplay()) {
     // As from a timer outside the graphical session: the news must not read as a failure.
     WriteLogLine(Application.Title, Check->AppName,
                  Check->RemoteAppVers + " is available (" + Check->LocalAppVers +
                      " installed), but there is no display to show it");
     return 1;
-  }
-  if (!Application.ClaimWindow()) {
-    WriteLogLine(Application.Title, Check->AppName, AlreadyShown);
-    return 0;
   }
   Application.CreateForm(MainForm, std::move(Check));
   // The window has shown itself when it could; the event loop must not show it after a

@@ -106,6 +106,9 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   Options.Check = Check;
   Options.Version = Version;
   Options.NoErrorWindow = NoErrorWindow;
+  const char* Display = gdk_get_display_arg_name();
+  if (!Display) Display = g_getenv("DISPLAY");
+  if (Display) Options.Display = Display;
   if (ConfigFile) {
     // Empty, it would quietly mean the file beside the executable.
     if (!*ConfigFile) throw TUsageError("--config needs a file name, not an empty one");

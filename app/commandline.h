@@ -13,6 +13,9 @@ struct TCommandLine {
   bool NoErrorWindow = false;
   // Empty for jorvUpdateConfig.xml beside the executable.
   std::string ConfigFile;
+  // The X display a window is to show on: --display's, else DISPLAY's; empty for
+  // neither.
+  std::string Display;
   // With Check: the reply to check instead of the server's; empty to ask the server.
   std::string ReplyFile;
 };

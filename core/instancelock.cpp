@@ -1,54 +1,276 @@
 #include "instancelock.h"
 
 #include <glib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
+#include "freewith.h"
 #include "gobjectptr.h"
 
 namespace {
 
-// "\0jorvUpdate-UID-SHA256", within the 107 bytes a socket's name may have.
-sockaddr_un AddressFor(const std::string& Key, socklen_t& Length) {
-  const TGCharPtr Hash(g_compute_checksum_for_string(G_CHECKSUM_SHA256, Key.c_str(),
-                                                     static_cast<gssize>(Key.size())));
-  const std::string Name = "jorvUpdate-" + std::to_string(getuid()) + "-" + Hash.get();
-  sockaddr_un Address{};
-  Address.sun_family = AF_UNIX;
-  std::memcpy(Address.sun_path + 1, Name.data(), Name.size());
-  Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Name.size());
+using namespace std::chrono_literals;
+
+// How long a start waits on the holder, in each of connecting, sending and reading; and
+// how long it retries the name that a holder gave up (the holder frees it before it
+// answers, so the first retry normally takes it).
+constexpr auto AnswerTime = 1s;
+constexpr auto RebindTime = 2s;
+constexpr auto RebindStep = 10ms;
+// Later starts may come many at once (every autostart entry at log-in).
+constexpr int Backlog = 64;
+constexpr auto PresentInterval = 250ms;
+// Every request and answer fits in this, with its newline.
+constexpr std::size_t MessageLimit = 64;
+
+const std::string Protocol = "jorvUpdate/1 ";
+
+// Adds one to an eventfd's count. That fails only at the count's maximum, when the
+// reader has been woken anyway.
+void Signal(int EventFd) {
+  const std::uint64_t One = 1;
+  [[maybe_unused]] const ssize_t Written = write(EventFd, &One, sizeof One);
+}
+
+std::string RequestText(const TWindowOffer& Offer) {
+  return Protocol + (Offer.News ? "news " + VersionQuadToString(Offer.Version) : "failure") + "\n";
+}
+
+bool ReadRequest(const std::string& Text, TWindowOffer& Offer) {
+  if (Text.compare(0, Protocol.size(), Protocol) != 0) return false;
+  const std::string Rest = Text.substr(Protocol.size());
+  if (Rest == "failure") {
+    Offer = TWindowOffer{};
+    return true;
+  }
+  if (Rest.compare(0, 5, "news ") != 0) return false;
+  Offer.News = true;
+  return ExtractVersionQuad(Rest.substr(5), Offer.Version) &&
+         VersionQuadToString(Offer.Version) == Rest.substr(5);
+}
+
+const char* AnswerText(TClaimAnswer Answer) {
+  switch (Answer) {
+    case caNewsShown:
+      return "news shown";
+    case caReportShown:
+      return "report shown";
+    case caYours:
+      break;
+  }
+  return "yours";
+}
+
+void SetTimeouts(int Socket) {
+  const timeval Limit{std::chrono::duration_cast<std::chrono::seconds>(AnswerTime).count(), 0};
+  setsockopt(Socket, SOL_SOCKET, SO_RCVTIMEO, &Limit, sizeof Limit);
+  setsockopt(Socket, SOL_SOCKET, SO_SNDTIMEO, &Limit, sizeof Limit);
+}
+
+bool SameUser(int Socket) {
+  ucred Peer{};
+  socklen_t Length = sizeof Peer;
+  return getsockopt(Socket, SOL_SOCKET, SO_PEERCRED, &Peer, &Length) == 0 && Peer.uid == getuid();
+}
+
+bool SendLine(int Socket, const std::string& Line) {
+  return send(Socket, Line.data(), Line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(Line.size());
+}
+
+// One line, without its newline; empty when none came whole within the limit and the
+// socket's time.
+std::string ReadLine(int Socket) {
+  std::string Line;
+  char Buffer[MessageLimit];
+  while (Line.size() < MessageLimit) {
+    const ssize_t Count = recv(Socket, Buffer, MessageLimit - Line.size(), 0);
+    if (Count < 0 && errno == EINTR) continue;
+    if (Count <= 0) return {};
+    Line.append(Buffer, static_cast<std::size_t>(Count));
+    const auto End = Line.find('\n');
+    if (End == std::string::npos) continue;
+    // Nothing may follow: the other side sends one line and waits.
+    if (End + 1 != Line.size()) return {};
+    Line.pop_back();
+    return Line;
+  }
+  return {};
+}
+
+struct TAddress {
+  sockaddr_un Socket{};
+  socklen_t Length = 0;
+  const sockaddr* Generic() const { return reinterpret_cast<const sockaddr*>(&Socket); }
+};
+
+// Within the 107 bytes a socket's name may have.
+TAddress AddressFor(const std::string& Key) {
+  const std::string Name = ClaimSocketName(Key);
+  TAddress Address;
+  Address.Socket.sun_family = AF_UNIX;
+  std::memcpy(Address.Socket.sun_path + 1, Name.data(), Name.size());
+  Address.Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Name.size());
   return Address;
+}
+
+// What asking the name's holder gave.
+enum TAsking { akAnswered, akGone, akOtherUser, akSilent, akStrange };
+
+TAsking Ask(const TAddress& Address, const TWindowOffer& Offer, TClaimAnswer& Answer) {
+  const TFileDescriptor Asking(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (Asking.Get() < 0) return akSilent;
+  // A full queue makes connect wait for the send timeout, then fail with EAGAIN.
+  SetTimeouts(Asking.Get());
+  int Connected;
+  do {
+    Connected = connect(Asking.Get(), Address.Generic(), Address.Length);
+  } while (Connected != 0 && errno == EINTR);
+  // Refused: the name is bound but no one listens on it, as while a holder gives it up.
+  if (Connected != 0) return errno == ECONNREFUSED ? akGone : akSilent;
+  // Anyone on the machine may bind any abstract name: only our own user's holds ours.
+  if (!SameUser(Asking.Get())) return akOtherUser;
+  if (!SendLine(Asking.Get(), RequestText(Offer))) return akSilent;
+  const std::string Line = ReadLine(Asking.Get());
+  if (Line.empty()) return akSilent;
+  for (const TClaimAnswer Each : {caNewsShown, caReportShown, caYours}) {
+    if (Line == Protocol + AnswerText(Each)) {
+      Answer = Each;
+      return akAnswered;
+    }
+  }
+  return akStrange;
+}
+
+// "host:display.screen" to "host:display"; the local socket's "unix:" prefix dropped.
+std::string NormalDisplay(const std::string& Display) {
+  const auto Colon = Display.rfind(':');
+  if (Colon == std::string::npos) return Display;
+  std::string Host = Display.substr(0, Colon);
+  if (Host == "unix") Host.clear();
+  std::string Number = Display.substr(Colon + 1);
+  const auto Dot = Number.find('.');
+  if (Dot != std::string::npos) Number.erase(Dot);
+  return Host + ":" + Number;
+}
+
+// The path with its folder's links resolved, for a file that does not exist (yet).
+std::string ResolvedPath(const std::string& Path) {
+  const TGCharPtr Absolute(g_canonicalize_filename(Path.c_str(), nullptr));
+  const TGCharPtr Folder(g_path_get_dirname(Absolute.get()));
+  const TGCharPtr Name(g_path_get_basename(Absolute.get()));
+  const TOwned<char, std::free> Real(realpath(Folder.get(), nullptr));
+  if (!Real) return Absolute.get();
+  const TGCharPtr Joined(g_build_filename(Real.get(), Name.get(), nullptr));
+  return Joined.get();
 }
 
 }  // namespace
 
-bool TInstanceLock::Claim(const std::string& Key) {
-  socklen_t Length = 0;
-  const sockaddr_un Address = AddressFor(Key, Length);
-  const auto* Generic = reinterpret_cast<const sockaddr*>(&Address);
-  TFileDescriptor Listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  // Without sockets there is no claim to make: the window shows, as it always did.
-  if (Listener.Get() < 0) return true;
-  if (bind(Listener.Get(), Generic, Length) == 0) {
-    if (listen(Listener.Get(), 4) == 0) FSocket = std::move(Listener);
-    return true;
-  }
-  if (errno != EADDRINUSE) return true;
-  const TFileDescriptor Asking(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (Asking.Get() < 0 || connect(Asking.Get(), Generic, Length) != 0) return true;
-  // Anyone on the machine may bind any abstract name: only our own user's holds ours.
-  ucred Peer{};
-  socklen_t PeerLength = sizeof Peer;
-  if (getsockopt(Asking.Get(), SOL_SOCKET, SO_PEERCRED, &Peer, &PeerLength) != 0) return true;
-  return Peer.uid != getuid();
+TClaimAnswer AnswerTo(const TWindowOffer& Holder, const TWindowOffer& Asking) {
+  if (!Asking.News) return Holder.News ? caNewsShown : caReportShown;
+  if (!Holder.News) return caYours;
+  return NewerVersion(Asking.Version, Holder.Version) ? caYours : caNewsShown;
 }
 
-void TInstanceLock::AcceptRequest() const {
-  if (FSocket.Get() < 0) return;
-  // The connection is the whole request; it is closed again at once.
-  const TFileDescriptor Request(accept4(FSocket.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+std::string WindowClaimKey(const std::string& ConfigPath, const std::string& Display) {
+  struct stat Status {};
+  const std::string File =
+      stat(ConfigPath.c_str(), &Status) == 0
+          ? "file " + std::to_string(Status.st_dev) + " " + std::to_string(Status.st_ino)
+          : "path " + ResolvedPath(ConfigPath);
+  return File + "\ndisplay " + NormalDisplay(Display);
+}
+
+std::string ClaimSocketName(const std::string& Key) {
+  const TGCharPtr Hash(g_compute_checksum_for_string(G_CHECKSUM_SHA256, Key.c_str(),
+                                                     static_cast<gssize>(Key.size())));
+  return "jorvUpdate-" + std::to_string(getuid()) + "-" + Hash.get();
+}
+
+TInstanceLock::~TInstanceLock() {
+  if (!FAnswering.joinable()) return;
+  Signal(FStop.Get());
+  FAnswering.join();
+}
+
+TInstanceLock::TOutcome TInstanceLock::Claim(const std::string& Key, const TWindowOffer& Offer) {
+  const TAddress Address = AddressFor(Key);
+  const auto RetryEnd = std::chrono::steady_clock::now() + RebindTime;
+  for (;;) {
+    TFileDescriptor Listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    // Without sockets there is no claim to make: the window shows, as it always did.
+    if (Listener.Get() < 0) return {};
+    if (bind(Listener.Get(), Address.Generic(), Address.Length) == 0) {
+      TFileDescriptor Requests(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+      TFileDescriptor Stop(eventfd(0, EFD_CLOEXEC));
+      if (listen(Listener.Get(), Backlog) != 0 || Requests.Get() < 0 || Stop.Get() < 0) return {};
+      FOffer = Offer;
+      FRequests = std::move(Requests);
+      FStop = std::move(Stop);
+      FAnswering = std::thread(&TInstanceLock::Serve, this, std::move(Listener));
+      return {};
+    }
+    if (errno != EADDRINUSE) return {};
+    TClaimAnswer Answer = caYours;
+    switch (Ask(Address, Offer, Answer)) {
+      case akAnswered:
+        if (Answer != caYours) return {false, Answer, ""};
+        break;
+      case akGone:
+        break;
+      case akOtherUser:
+        return {true, caYours, "another user's process holds this window's claim"};
+      case akSilent:
+        return {true, caYours, "the process showing this configuration's window did not answer"};
+      case akStrange:
+        return {true, caYours, "an unknown answer came from the holder of this window's claim"};
+    }
+    if (std::chrono::steady_clock::now() > RetryEnd)
+      return {true, caYours, "this window's claim stayed taken, but no one answers on it"};
+    std::this_thread::sleep_for(RebindStep);
+  }
+}
+
+TClaimRequest TInstanceLock::TakeRequest() {
+  std::uint64_t Count = 0;
+  if (read(FRequests.Get(), &Count, sizeof Count) != sizeof Count) return rqNone;
+  if (FGiveUp) return rqGiveUp;
+  // Requests closer together than this are one: the window has just been presented.
+  const auto Now = std::chrono::steady_clock::now();
+  if (Now - FLastPresent < PresentInterval) return rqNone;
+  FLastPresent = Now;
+  return rqPresent;
+}
+
+void TInstanceLock::Serve(TFileDescriptor Listener) {
+  for (;;) {
+    pollfd Watched[] = {{Listener.Get(), POLLIN, 0}, {FStop.Get(), POLLIN, 0}};
+    if (poll(Watched, 2, -1) < 0) continue;
+    if (Watched[1].revents) return;
+    const TFileDescriptor Request(accept4(Listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+    // Another user's connection is closed unread, and wakes nothing.
+    if (Request.Get() < 0 || !SameUser(Request.Get())) continue;
+    SetTimeouts(Request.Get());
+    TWindowOffer Asking;
+    if (!ReadRequest(ReadLine(Request.Get()), Asking)) continue;
+    const TClaimAnswer Answer = AnswerTo(FOffer, Asking);
+    if (Answer == caYours) {
+      // The name is free before the asking start hears so: a third start cannot take it
+      // between the two.
+      Listener = TFileDescriptor();
+      FGiveUp = true;
+    }
+    SendLine(Request.Get(), Protocol + AnswerText(Answer) + "\n");
+    Signal(FRequests.Get());
+    if (Answer == caYours) return;
+  }
 }

@@ -1,30 +1,84 @@
 #pragma once
 
-// One window at a time for one configuration, among the processes of one user: a start
-// at log-in and a timer's can both find the same news.
+// One window at a time for one configuration on one display, among the processes of one
+// user: a start at log-in and a timer's can both find the same news. The claim is an
+// abstract Unix socket: it needs no file and no display, and the kernel frees it when the
+// process ends. Its holder answers each later start about the same on a thread of its
+// own, whether or not its window is built yet, so that no start waits on a busy one.
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "filedescriptor.h"
+#include "getvers_lin.h"
+
+// What a start has to show, as it tells the holder of the claim.
+struct TWindowOffer {
+  // Otherwise an error report.
+  bool News = false;
+  // With News: the version available.
+  TVersionQuad Version{};
+};
+
+// What the holder answers, by what it shows and what the asking start has.
+enum TClaimAnswer {
+  caNewsShown,    // the holder's news stays: same or older news, or a failure, asked
+  caReportShown,  // both have failures: the holder's report stays
+  caYours,        // newer news, or news against a report: the holder gives up the claim
+};
+TClaimAnswer AnswerTo(const TWindowOffer& Holder, const TWindowOffer& Asking);
+
+// What the holder's window layer is to do about the requests that came.
+enum TClaimRequest {
+  rqNone,
+  rqPresent,  // bring its windows to the person
+  rqGiveUp,   // the claim went to a start with something newer to show: end
+};
+
+// The claim's key: the configuration file itself (its device and inode, so that every
+// spelling and link of it is one key; its resolved path while it is missing) and the
+// display, normalised, on which the window is to be shown.
+std::string WindowClaimKey(const std::string& ConfigPath, const std::string& Display);
+// The abstract socket's name for Key, without the leading zero byte.
+std::string ClaimSocketName(const std::string& Key);
 
 class TInstanceLock {
  public:
+  // What Claim finds.
+  struct TOutcome {
+    // True: this process shows its window. False: another of the user's does (see
+    // Answer), and has been asked to present it.
+    bool Show = true;
+    TClaimAnswer Answer = caYours;
+    // With Show: why the window shows without holding the claim (the holder did not
+    // answer in time, or not as ours would), for the log; empty when it holds it.
+    std::string Unclaimed;
+  };
+
   TInstanceLock() = default;
   TInstanceLock(const TInstanceLock&) = delete;
   TInstanceLock& operator=(const TInstanceLock&) = delete;
+  ~TInstanceLock();
 
-  // Claims Key (a configuration's resolved path) for this process, by binding an abstract
-  // Unix socket named after the user and a hash of Key: it needs no file and no display,
-  // and the kernel frees it when the process ends. False when a process of the same user
-  // holds it; that process has then been asked to present its window. A name another
-  // user holds is no claim on ours: true.
-  bool Claim(const std::string& Key);
+  // Claims Key for this process with Offer, or asks its holder. Never waits on a holder
+  // for more than about a second: a holder that does not answer, or a process of
+  // another user that holds the name, at most causes a second window.
+  TOutcome Claim(const std::string& Key, const TWindowOffer& Offer);
 
-  // The listening socket once claimed (-1 before): readable when another start asks for
-  // the window to be presented; AcceptRequest takes that request.
-  int Fd() const { return FSocket.Get(); }
-  void AcceptRequest() const;
+  // Once claimed (-1 before): readable when requests have come; TakeRequest takes them
+  // all at once, and gives at most a few presents a second.
+  int Fd() const { return FRequests.Get(); }
+  TClaimRequest TakeRequest();
 
  private:
-  TFileDescriptor FSocket;
+  void Serve(TFileDescriptor Listener);
+
+  TWindowOffer FOffer;
+  TFileDescriptor FRequests;
+  TFileDescriptor FStop;
+  std::atomic<bool> FGiveUp{false};
+  std::chrono::steady_clock::time_point FLastPresent{};
+  std::thread FAnswering;
 };

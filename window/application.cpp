@@ -9,6 +9,7 @@
 
 #include "errordialog.h"
 #include "errorreport.h"
+#include "gobjectptr.h"
 #include "logline.h"
 #include "presentrequest.h"
 #include "programicon.h"
@@ -64,13 +65,31 @@ void TApplication::Run() {
   FMainForm.reset();
 }
 
-bool TApplication::ClaimWindow() {
+bool TApplication::ClaimWindow(const TWindowOffer& Offer) {
   if (FClaimed || WindowKey.empty()) return true;
-  if (!FInstance.Claim(WindowKey)) return false;
+  const TInstanceLock::TOutcome Outcome = FInstance.Claim(WindowKey, Offer);
+  if (!Outcome.Show) {
+    WriteLogLine(Title, Subject,
+                 Outcome.Answer == caReportShown
+                     ? "an error report for this configuration is already shown"
+                     : "a window for this update is already shown");
+    return false;
+  }
+  if (!Outcome.Unclaimed.empty()) {
+    WriteLogLine(Title, Subject, Outcome.Unclaimed + "; this window shows as well");
+  }
   FClaimed = true;
   if (FInstance.Fd() >= 0) {
-    // Another start about the same: the window it would have shown is this one.
-    PresentOnRequest(FInstance);
+    ActOnRequests(FInstance, [this] {
+      WriteLogLine(Title, Subject, "a later start has newer news to show; this window gives way");
+      // A report waiting for its answer ends as after OK.
+      const TGListPtr Windows(gtk_window_list_toplevels());
+      for (GList* Each = Windows.get(); Each; Each = Each->next) {
+        if (GTK_IS_DIALOG(Each->data)) gtk_dialog_response(GTK_DIALOG(Each->data), GTK_RESPONSE_OK);
+      }
+      ExitCode = 0;
+      Terminate();
+    });
   }
   return true;
 }
@@ -102,17 +121,15 @@ int TApplication::ReportFailure(const std::exception& Error) {
 void TApplication::ShowException(const std::exception& Error) {
   // For the desktop session's log, which keeps what the user's report said.
   WriteLogLine(Title, Subject, LogMessageOf(Error));
-  const bool CanShow = ErrorWindow && OpenDisplay();
-  if (!CanShow) {
+  if (ErrorWindow && !ClaimWindow(TWindowOffer{})) {
+    Terminate();
+    return;
+  }
+  if (!ErrorWindow || !OpenDisplay()) {
     if (ErrorWindow) {
       WriteLogLine(Title, Subject, "cannot open the X display; a graphical session is needed");
     }
     ExitCode = 1;
-    Terminate();
-    return;
-  }
-  if (!ClaimWindow()) {
-    WriteLogLine(Title, Subject, AlreadyShown);
     Terminate();
     return;
   }

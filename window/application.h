@@ -28,8 +28,8 @@ class TApplication {
   bool ErrorWindow = true;
   // What the process ends with: 0, or 1 when an error was not shown in a report.
   int ExitCode = 0;
-  // What a window of this process is about (the configuration's resolved path): a second
-  // start about the same shows none. Empty: no such claim.
+  // What a window of this process is about (see WindowClaimKey): one process of the
+  // user shows a window about it at a time. Empty: no such claim.
   std::string WindowKey;
 
   // Opens the display and starts the toolkit, the first time; nothing before it needs
@@ -47,10 +47,12 @@ class TApplication {
   // makes one turn that does not wait. Then releases the main window.
   void Run();
 
-  // Claims WindowKey for this process's window (see TInstanceLock), once; another start
-  // about it then presents this process's windows. False when another process of the
-  // user holds it, having been asked to present its own: nothing is to be shown here.
-  bool ClaimWindow();
+  // Claims WindowKey for a window showing Offer (see TInstanceLock), once, before the
+  // display is opened; later starts about the same then present this process's windows,
+  // or take the claim over. False when another process of the user shows its window
+  // instead, having been asked to present it: the line saying so is in the log, and
+  // nothing is to be shown here.
+  bool ClaimWindow(const TWindowOffer& Offer);
 
   // Runs an event handler; an exception leaving it goes to the error report. False when
   // one did.
@@ -69,11 +71,11 @@ class TApplication {
   GdkPixbuf* IconIfReadable() noexcept;
 
  private:
-  // Writes the message to stderr, then shows a modal report with OK and Cancel, opening
-  // the display for it. Cancel or closing it ends the process at once with status 0.
-  // After OK a main window that is not on the screen would leave the process running
-  // with nothing to end it, so the application ends too. Without a display, or without
-  // ErrorWindow, the application ends with status 1.
+  // Writes the message to stderr, then shows a modal report with OK and Cancel, claiming
+  // the window and opening the display for it. Cancel or closing it ends the process at once with
+  // status 0. After OK a main window that is not on the screen would leave the process running with
+  // nothing to end it, so the application ends too. Without a display, or without ErrorWindow, the
+  // application ends with status 1.
   void ShowException(const std::exception& Error);
 
   std::unique_ptr<TForm> FMainForm;
@@ -85,9 +87,6 @@ class TApplication {
 };
 
 extern TApplication Application;
-
-// The log line of a start that found another's window about the same.
-inline constexpr const char* AlreadyShown = "a window for this update is already shown";
 
 template <typename T, typename... TArgs>
 void TApplication::CreateForm(T*& Reference, TArgs&&... Args) {

@@ -1,21 +1,65 @@
 #include "presentrequest.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include "gobjectptr.h"
+#include "xproperty.h"
 
-void PresentOnRequest(TInstanceLock& Claim) {
+namespace {
+
+struct TRequests {
+  TInstanceLock& Claim;
+  std::function<void()> OnGiveUp;
+};
+
+// A window left on another desktop is out of sight, and a taskbar of one desktop does
+// not list it: raising it alone, most window managers only mark it as asking for
+// attention there.
+void MoveToCurrentDesktop(GtkWidget* Window) {
+  GdkWindow* Own = gtk_widget_get_window(Window);
+  if (!Own) return;
+  Display* X = GDK_WINDOW_XDISPLAY(Own);
+  const ::Window Root = GDK_WINDOW_XID(gdk_screen_get_root_window(gtk_widget_get_screen(Window)));
+  const std::vector<long> Current = Cardinals(X, Root, "_NET_CURRENT_DESKTOP", 1);
+  const std::vector<long> Desktop = Cardinals(X, GDK_WINDOW_XID(Own), "_NET_WM_DESKTOP", 1);
+  if (Current.size() != 1 || Desktop.size() != 1) return;
+  // 0xFFFFFFFF: on every desktop.
+  const unsigned long On = static_cast<unsigned long>(Desktop[0]) & 0xFFFFFFFFUL;
+  if (On == 0xFFFFFFFFUL || Desktop[0] == Current[0]) return;
+  // 1: the request comes from an application.
+  SendToWindowManager(X, Root, GDK_WINDOW_XID(Own), "_NET_WM_DESKTOP", {Current[0], 1});
+}
+
+void Present(GtkWidget* Window) {
+  MoveToCurrentDesktop(Window);
+  // A start from a timer carries no time of the person's last input; without one, focus
+  // stealing prevention may leave the window behind. The request itself is the person's
+  // wish to see it.
+  GdkWindow* Own = gtk_widget_get_window(Window);
+  gtk_window_present_with_time(GTK_WINDOW(Window), Own ? gdk_x11_get_server_time(Own) : 0);
+}
+
+gboolean ActOn(GIOChannel*, GIOCondition, gpointer Data) noexcept {
+  auto& Requests = *static_cast<TRequests*>(Data);
+  const TClaimRequest Request = Requests.Claim.TakeRequest();
+  if (Request == rqNone) return TRUE;
+  if (Request == rqGiveUp) {
+    Requests.OnGiveUp();
+    return FALSE;
+  }
+  const TGListPtr Windows(gtk_window_list_toplevels());
+  for (GList* Each = Windows.get(); Each; Each = Each->next) {
+    if (gtk_widget_get_visible(GTK_WIDGET(Each->data))) Present(GTK_WIDGET(Each->data));
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void ActOnRequests(TInstanceLock& Claim, std::function<void()> OnGiveUp) {
   const TIOChannelPtr Channel(g_io_channel_unix_new(Claim.Fd()));
-  g_io_add_watch(
-      Channel.get(), G_IO_IN,
-      +[](GIOChannel*, GIOCondition, gpointer Instance) noexcept -> gboolean {
-        static_cast<const TInstanceLock*>(Instance)->AcceptRequest();
-        const TGListPtr Windows(gtk_window_list_toplevels());
-        for (GList* Each = Windows.get(); Each; Each = Each->next) {
-          if (gtk_widget_get_visible(GTK_WIDGET(Each->data)))
-            gtk_window_present(GTK_WINDOW(Each->data));
-        }
-        return TRUE;
-      },
-      &Claim);
+  g_io_add_watch_full(
+      Channel.get(), G_PRIORITY_DEFAULT, G_IO_IN, ActOn, new TRequests{Claim, std::move(OnGiveUp)},
+      +[](gpointer Data) noexcept { delete static_cast<TRequests*>(Data); });
 }

@@ -1,6 +1,5 @@
 #include "screenroom.h"
 
-#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <poll.h>
 
@@ -11,7 +10,7 @@
 #include <vector>
 
 #include "gtkptr.h"
-#include "outptr.h"
+#include "xproperty.h"
 
 namespace {
 
@@ -22,24 +21,6 @@ bool InWaylandSession() {
   const char* Type = std::getenv("XDG_SESSION_TYPE");
   const char* Display = std::getenv("WAYLAND_DISPLAY");
   return (Type && g_strcmp0(Type, "wayland") == 0) || (Display && *Display);
-}
-
-// Up to Count longs of a CARDINAL property of an X window; fewer when it has fewer.
-std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count) {
-  Atom Type = None;
-  int Format = 0;
-  unsigned long Items = 0;
-  unsigned long After = 0;
-  TOwned<unsigned char, XFree> Data;
-  std::vector<long> Values;
-  // Data takes what the call wrote only once the statement ends.
-  const int Result = XGetWindowProperty(X, Xid, XInternAtom(X, Name, False), 0, Count, False,
-                                        XA_CARDINAL, &Type, &Format, &Items, &After, OutPtr(Data));
-  if (Result == Success && Data && Format == 32) {
-    const auto* Longs = reinterpret_cast<const long*>(Data.get());
-    Values.assign(Longs, Longs + Items);
-  }
-  return Values;
 }
 
 TExtents FrameExtents(GtkWidget* Form) {
@@ -58,15 +39,9 @@ TExtents FrameExtents(GtkWidget* Form) {
   GdkWindow* Own = gtk_widget_get_window(Probe.get());
   Display* X = GDK_WINDOW_XDISPLAY(Own);
   const ::Window Xid = GDK_WINDOW_XID(Own);
-  XEvent Request{};
-  Request.xclient.type = ClientMessage;
-  Request.xclient.window = Xid;
-  Request.xclient.message_type = XInternAtom(X, "_NET_REQUEST_FRAME_EXTENTS", False);
-  Request.xclient.format = 32;
   XSelectInput(X, Xid, PropertyChangeMask);
-  XSendEvent(X, GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &Request);
-  XFlush(X);
+  SendToWindowManager(X, GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)), Xid,
+                      "_NET_REQUEST_FRAME_EXTENTS", {});
   // The window manager answers at once by setting the property: woken by its change, not
   // by a clock, and a tenth of a second is plenty.
   const gint64 Deadline = g_get_monotonic_time() + 100'000;

@@ -2,16 +2,20 @@
 // private X server, and checks what a user would see and what each click does.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
 #include "buildsettings.h"
 #include "designpoints.h"
+#include "instancelock.h"
 #include "linkaddress.h"
 #include "process.h"
 #include "testserver.h"
@@ -242,28 +246,104 @@ TEST_F(EndToEnd, AtXftDpi192TheWindowAndItsTextsAreTwiceAsLarge) {
 
 // An autostart entry and a timer can both start at log-in: one window for one update, and
 // one report for one failure.
-TEST_F(EndToEnd, ASecondStartAboutTheSameShowsNothing) {
-  const std::string Line =
-      "jorvUpdate: Inkwell Editor: a window for this update is already shown\n";
-  for (const int Code : {200, 404}) {
-    ReplyStatus = Code;
-    ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
-    WriteConfig("1.0.0.10", Server.Url("/check"));
+// One window about one configuration at a time: the one that stays is the one with the
+// newest news, and news always replaces an error report.
+TEST_F(EndToEnd, ASecondStartShowsOnlyWhatIsNewer) {
+  struct TCase {
+    // Each start's reply: a version on 200, a failure on 404.
+    int FirstStatus;
+    const char* FirstVersion;
+    int SecondStatus;
+    const char* SecondVersion;
+    // The second start's last log line when the first's window stays; empty when the
+    // second's replaces it.
+    const char* Line;
+  };
+  const TCase Cases[] = {
+      {200, "1.0.0.11", 200, "1.0.0.11", "a window for this update is already shown"},
+      {200, "1.0.0.11", 404, "", "a window for this update is already shown"},
+      {404, "", 404, "", "an error report for this configuration is already shown"},
+      {200, "1.0.0.11", 200, "1.0.0.12", ""},
+      {404, "", 200, "1.0.0.11", ""},
+  };
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  for (const TCase& Case : Cases) {
+    const std::string Row = std::string(Case.FirstVersion) + " then " + Case.SecondVersion;
+    ReplyStatus = Case.FirstStatus;
+    ReplyBody = Reply(Case.FirstVersion, "https://www.inkwell.example/download");
     const auto First = Start();
     const Window Shown = X->WaitForWindow(First->Pid());
-    ASSERT_NE(Shown, 0u) << First->Errors();
+    ASSERT_NE(Shown, 0u) << Row << First->Errors();
+    ReplyStatus = Case.SecondStatus;
+    ReplyBody = Reply(Case.SecondVersion, "https://www.inkwell.example/download");
     X->WatchMaps();
     const auto Second = Start();
-    EXPECT_EQ(Second->Wait(), 0) << Code;
-    const std::string Errors = Second->Errors();
-    EXPECT_TRUE(Errors.size() >= Line.size() &&
-                Errors.compare(Errors.size() - Line.size(), Line.size(), Line) == 0)
-        << Code << ": " << Errors;
-    EXPECT_FALSE(X->AnyWindowMapped()) << Code;
-    EXPECT_TRUE(First->Running());
-    X->Close(Shown);
-    EXPECT_EQ(First->Wait(), 0);
+    if (*Case.Line) {
+      EXPECT_EQ(Second->Wait(), 0) << Row;
+      const std::string Line = "jorvUpdate: Inkwell Editor: " + std::string(Case.Line) + "\n";
+      const std::string Errors = Second->Errors();
+      EXPECT_TRUE(Errors.size() >= Line.size() &&
+                  Errors.compare(Errors.size() - Line.size(), Line.size(), Line) == 0)
+          << Row << ": " << Errors;
+      EXPECT_FALSE(X->AnyWindowMapped()) << Row;
+      EXPECT_TRUE(First->Running()) << Row;
+      X->Close(Shown);
+      EXPECT_EQ(First->Wait(), 0) << Row;
+      continue;
+    }
+    EXPECT_EQ(First->Wait(), 0) << Row << First->Errors();
+    EXPECT_NE(First->Errors().find("a later start has newer news to show"), std::string::npos)
+        << Row << First->Errors();
+    const Window Replacing = X->WaitForWindow(Second->Pid());
+    ASSERT_NE(Replacing, 0u) << Row << Second->Errors();
+    EXPECT_EQ(X->Title(Replacing), "Inkwell Editor - jorvUpdate") << Row << ": not the report";
+    X->Close(Replacing);
+    EXPECT_EQ(Second->Wait(), 0) << Row;
   }
+}
+
+// A window left on another desktop is out of sight: a second start brings it to the one
+// the person is on, and to the front.
+TEST_F(EndToEnd, ASecondStartBringsTheWindowToTheCurrentDesktop) {
+  const auto First = StartNewer("https://www.inkwell.example/download");
+  const Window Shown = X->WaitForWindow(First->Pid());
+  ASSERT_NE(Shown, 0u) << First->Errors();
+  X->SwitchDesktop(1);
+  const auto Second = Start();
+  EXPECT_EQ(Second->Wait(), 0) << Second->Errors();
+  EXPECT_TRUE(WaitUntil([&] {
+    return X->Cardinals(Shown, "_NET_WM_DESKTOP") == std::vector<long>{1} &&
+           X->Cardinals(X->Root(), "_NET_ACTIVE_WINDOW") == std::vector<long>{long(Shown)};
+  }));
+  X->Close(Shown);
+  EXPECT_EQ(First->Wait(), 0);
+}
+
+// Anyone may bind the claim's name and never answer on it; the news still shows.
+TEST_F(EndToEnd, ASquatterOnTheClaimCannotHoldTheNewsBack) {
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const std::string Name =
+      ClaimSocketName(WindowClaimKey(Dir / "app/jorvUpdateConfig.xml", X->DisplayName()));
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  std::memcpy(Address.sun_path + 1, Name.data(), Name.size());
+  const auto Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Name.size());
+  const auto* Generic = reinterpret_cast<const sockaddr*>(&Address);
+  const TFileDescriptor Squatter(socket(AF_UNIX, SOCK_STREAM, 0));
+  ASSERT_EQ(bind(Squatter.Get(), Generic, Length), 0);
+  ASSERT_EQ(listen(Squatter.Get(), 0), 0);
+  // Its one place in the queue taken.
+  const TFileDescriptor Queued(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
+  ASSERT_EQ(connect(Queued.Get(), Generic, Length), 0);
+
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  const auto Program = Start();
+  const Window Shown = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Shown, 0u) << Program->Errors();
+  EXPECT_NE(Program->Errors().find("did not answer; this window shows as well"), std::string::npos)
+      << Program->Errors();
+  X->Close(Shown);
+  EXPECT_EQ(Program->Wait(), 0);
 }
 
 TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {

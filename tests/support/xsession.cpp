@@ -84,6 +84,20 @@ void TXSession::SyncWithWindowManager() {
   XSync(FDisplay, False);
 }
 
+void TXSession::SwitchDesktop(long Number) {
+  XEvent Request{};
+  Request.xclient.type = ClientMessage;
+  Request.xclient.window = Root();
+  Request.xclient.message_type = XInternAtom(FDisplay, "_NET_CURRENT_DESKTOP", False);
+  Request.xclient.format = 32;
+  Request.xclient.data.l[0] = Number;
+  XSendEvent(FDisplay, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
+  XSync(FDisplay, False);
+  if (!WaitUntil([&] { return Cardinals(Root(), "_NET_CURRENT_DESKTOP") == std::vector{Number}; }))
+    throw std::runtime_error("the window manager did not switch to desktop " +
+                             std::to_string(Number));
+}
+
 void TXSession::WatchMaps() {
   XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
   XSync(FDisplay, False);

@@ -37,6 +37,12 @@ class TXSession {
   // before: it answers a request for a window's frame extents in turn.
   void SyncWithWindowManager();
 
+  // The root window, where the window manager publishes the desktop's state.
+  Window Root() const { return DefaultRootWindow(FDisplay); }
+  // Asks the window manager to show desktop Number (from 0), as a pager does, and waits
+  // until it has.
+  void SwitchDesktop(long Number);
+
   // Records every window mapped from now on, forgetting those mapped before.
   void WatchMaps();
   bool AnyWindowMapped();

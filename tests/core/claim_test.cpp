@@ -1,0 +1,154 @@
+// The one-window claim: which spellings are one claim, what a later start about the same
+// is told, and that a holder which does not answer as ours would never stops a window.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "instancelock.h"
+#include "testutil.h"
+
+namespace {
+
+TWindowOffer News(const char* Version) {
+  TWindowOffer Offer{true};
+  ExtractVersionQuad(Version, Offer.Version);
+  return Offer;
+}
+const TWindowOffer Failure{};
+
+// What the holder's window layer would be woken for, once its answering thread has come
+// to it.
+TClaimRequest NextRequest(TInstanceLock& Holder) {
+  pollfd Ready{Holder.Fd(), POLLIN, 0};
+  poll(&Ready, 1, 30'000);
+  return Holder.TakeRequest();
+}
+
+struct TClaimAddress {
+  sockaddr_un Socket{};
+  socklen_t Length = 0;
+  const sockaddr* Generic() const { return reinterpret_cast<const sockaddr*>(&Socket); }
+};
+
+TClaimAddress AddressOf(const std::string& Key) {
+  const std::string Name = ClaimSocketName(Key);
+  TClaimAddress Address;
+  Address.Socket.sun_family = AF_UNIX;
+  std::memcpy(Address.Socket.sun_path + 1, Name.data(), Name.size());
+  Address.Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Name.size());
+  return Address;
+}
+
+// A listening socket on Key's name, as another program may set one up.
+TFileDescriptor Squat(const std::string& Key, int Backlog) {
+  TFileDescriptor Socket(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const TClaimAddress Address = AddressOf(Key);
+  EXPECT_EQ(bind(Socket.Get(), Address.Generic(), Address.Length), 0);
+  EXPECT_EQ(listen(Socket.Get(), Backlog), 0);
+  return Socket;
+}
+
+}  // namespace
+
+TEST(WindowClaim, EverySpellingOfOneFileOnOneDisplayIsOneKey) {
+  TTempDir Dir;
+  std::filesystem::create_directories(Dir / "a");
+  WriteFile(Dir / "a/x.xml", "");
+  WriteFile(Dir / "a/other.xml", "");
+  std::filesystem::create_symlink(Dir / "a/x.xml", Dir / "link.xml");
+  std::filesystem::create_hard_link(Dir / "a/x.xml", Dir / "hard.xml");
+  std::filesystem::create_directory_symlink(Dir / "a", Dir / "folder");
+
+  const std::string Key = WindowClaimKey(Dir / "a/x.xml", ":0");
+  for (const char* Spelling :
+       {"a/../a/x.xml", "a//x.xml", "./a/x.xml", "link.xml", "hard.xml", "folder/x.xml"}) {
+    EXPECT_EQ(WindowClaimKey(Dir / Spelling, ":0"), Key) << Spelling;
+  }
+  for (const char* Display : {":0.0", "unix:0", "unix:0.1"})
+    EXPECT_EQ(WindowClaimKey(Dir / "a/x.xml", Display), Key) << Display;
+  EXPECT_NE(WindowClaimKey(Dir / "a/x.xml", ":1"), Key);
+  EXPECT_NE(WindowClaimKey(Dir / "a/other.xml", ":0"), Key);
+
+  // A missing configuration is reported by one window too, however it was spelled.
+  const std::string Missing = WindowClaimKey(Dir / "a/missing.xml", ":0");
+  EXPECT_EQ(WindowClaimKey(Dir / "folder/../a/missing.xml", ":0"), Missing);
+  EXPECT_EQ(WindowClaimKey(Dir / "folder/missing.xml", ":0"), Missing);
+  EXPECT_NE(WindowClaimKey(Dir / "a/gone.xml", ":0"), Missing);
+}
+
+TEST(WindowClaim, ALaterStartIsToldWhatStays) {
+  struct TCase {
+    const char* Name;
+    TWindowOffer Holder;
+    TWindowOffer Later;
+    // False: the holder's window stays, and the later start is told Answer.
+    bool LaterShows;
+    TClaimAnswer Answer;
+  };
+  const TCase Cases[] = {
+      {"the same news", News("2.1.0.0"), News("2.1.0.0"), false, caNewsShown},
+      {"older news", News("2.1.0.0"), News("2.0.9.9"), false, caNewsShown},
+      {"a failure, news shown", News("2.1.0.0"), Failure, false, caNewsShown},
+      {"two failures", Failure, Failure, false, caReportShown},
+      {"newer news", News("2.1.0.0"), News("2.2.0.0"), true, caYours},
+      {"news, a report shown", Failure, News("2.1.0.0"), true, caYours},
+  };
+  TTempDir Dir;
+  for (const TCase& Case : Cases) {
+    const std::string Key = Dir.Path() + Case.Name;
+    TInstanceLock Holder;
+    ASSERT_TRUE(Holder.Claim(Key, Case.Holder).Show) << Case.Name;
+    TInstanceLock Later;
+    const TInstanceLock::TOutcome Outcome = Later.Claim(Key, Case.Later);
+    EXPECT_EQ(Outcome.Show, Case.LaterShows) << Case.Name;
+    EXPECT_EQ(Outcome.Unclaimed, "") << Case.Name;
+    if (!Case.LaterShows) {
+      EXPECT_EQ(Outcome.Answer, Case.Answer) << Case.Name;
+      EXPECT_EQ(NextRequest(Holder), rqPresent) << Case.Name;
+      continue;
+    }
+    EXPECT_EQ(NextRequest(Holder), rqGiveUp) << Case.Name;
+    // The claim is the later start's now: the next one about the same hears from it.
+    TInstanceLock Third;
+    EXPECT_FALSE(Third.Claim(Key, Case.Later).Show) << Case.Name;
+    EXPECT_EQ(NextRequest(Later), rqPresent) << Case.Name;
+  }
+}
+
+TEST(WindowClaim, AHolderThatDoesNotAnswerAsOursStopsNoWindow) {
+  TTempDir Dir;
+  {
+    // Its queue full: connecting would wait for ever without a limit.
+    const std::string Key = Dir.Path() + "full";
+    const TFileDescriptor Squatter = Squat(Key, 0);
+    const TFileDescriptor Queued(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    const TClaimAddress Address = AddressOf(Key);
+    connect(Queued.Get(), Address.Generic(), Address.Length);
+    TInstanceLock Start;
+    const TInstanceLock::TOutcome Outcome = Start.Claim(Key, News("2.1.0.0"));
+    EXPECT_TRUE(Outcome.Show);
+    EXPECT_NE(Outcome.Unclaimed.find("did not answer"), std::string::npos) << Outcome.Unclaimed;
+  }
+  // Accepting, then answering what no holder of ours says, or nothing at all.
+  for (const std::string Answer : {"jorvUpdate/1 maybe\n", "HTTP/1.1 200 OK\r\n\r\n", ""}) {
+    const std::string Key = Dir.Path() + "strange";
+    const TFileDescriptor Squatter = Squat(Key, 4);
+    std::thread Holder([&] {
+      const TFileDescriptor Asked(accept(Squatter.Get(), nullptr, nullptr));
+      char Request[64];
+      if (recv(Asked.Get(), Request, sizeof Request, 0) > 0)
+        send(Asked.Get(), Answer.data(), Answer.size(), MSG_NOSIGNAL);
+    });
+    TInstanceLock Start;
+    const TInstanceLock::TOutcome Outcome = Start.Claim(Key, Failure);
+    Holder.join();
+    EXPECT_TRUE(Outcome.Show) << Answer;
+    EXPECT_NE(Outcome.Unclaimed, "") << Answer;
+  }
+}

@@ -1,0 +1,37 @@
+#include "xproperty.h"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+
+#include "freewith.h"
+#include "outptr.h"
+
+std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count) {
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Items = 0;
+  unsigned long After = 0;
+  TOwned<unsigned char, XFree> Data;
+  std::vector<long> Values;
+  // Data takes what the call wrote only once the statement ends.
+  const int Result = XGetWindowProperty(X, Xid, XInternAtom(X, Name, False), 0, Count, False,
+                                        XA_CARDINAL, &Type, &Format, &Items, &After, OutPtr(Data));
+  if (Result == Success && Data && Format == 32) {
+    const auto* Longs = reinterpret_cast<const long*>(Data.get());
+    Values.assign(Longs, Longs + Items);
+  }
+  return Values;
+}
+
+void SendToWindowManager(Display* X, Window Root, Window Xid, const char* Name,
+                         const std::vector<long>& Data) {
+  XEvent Request{};
+  Request.xclient.type = ClientMessage;
+  Request.xclient.window = Xid;
+  Request.xclient.message_type = XInternAtom(X, Name, False);
+  Request.xclient.format = 32;
+  std::copy_n(Data.begin(), std::min<std::size_t>(Data.size(), 5), Request.xclient.data.l);
+  XSendEvent(X, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
+  XFlush(X);
+}

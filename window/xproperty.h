@@ -1,0 +1,16 @@
+#pragma once
+
+// What the window manager publishes in X properties, and what is asked of it in client
+// messages (the EWMH's way).
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+// Up to Count longs of a CARDINAL property of an X window; fewer when it has fewer.
+std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count);
+
+// Sends the window manager (through Root) a request of type Name about Xid, as the EWMH
+// asks: five longs of data, the unused ones zero.
+void SendToWindowManager(Display* X, Window Root, Window Xid, const char* Name,
+                         const std::vector<long>& Data);
