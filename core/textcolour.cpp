@@ -60,16 +60,35 @@ TRgb ToRgb(const THsl& Hsl) {
   return {Channel(Rgb[0]), Channel(Rgb[1]), Channel(Rgb[2])};
 }
 
-// The lightness between From and To nearest to From at which the colour reaches the
-// contrast, or To itself; the contrast changes steadily with the lightness.
-double NearestReadable(THsl Hsl, double To, const TRgb& Background, double Contrast) {
+// What the screen shows of a colour: 8 bits a channel, the high byte of GDK's 16, given
+// back in GDK's 16 bits (v × 257) so that drawing it gives exactly that.
+TRgb AsDrawn(const TRgb& Colour) {
+  const auto Channel = [](std::uint16_t Value) {
+    return static_cast<std::uint16_t>((Value >> 8) * 257);
+  };
+  return {Channel(Colour.Red), Channel(Colour.Green), Channel(Colour.Blue)};
+}
+
+// The 8-bit colour nearest to the lightness it is computed at.
+TRgb Rounded(const TRgb& Colour) {
+  const auto Channel = [](std::uint16_t Value) {
+    return static_cast<std::uint16_t>((Value + 128) / 257 * 257);
+  };
+  return {Channel(Colour.Red), Channel(Colour.Green), Channel(Colour.Blue)};
+}
+
+// The colour, as drawn, of the lightness between From and To nearest to From at which it
+// reaches the contrast on Background (as drawn), or of To itself; the contrast changes
+// steadily with the lightness, and To reaches it on every theme this is asked for.
+TRgb NearestReadable(THsl Hsl, double To, const TRgb& Background, double Contrast) {
   double Far = To;
   double Near = Hsl.Lightness;
   for (int Step = 0; Step < 40; ++Step) {
     Hsl.Lightness = (Near + Far) / 2;
-    (ContrastRatio(ToRgb(Hsl), Background) >= Contrast ? Far : Near) = Hsl.Lightness;
+    (ContrastRatio(Rounded(ToRgb(Hsl)), Background) >= Contrast ? Far : Near) = Hsl.Lightness;
   }
-  return Far;
+  Hsl.Lightness = Far;
+  return Rounded(ToRgb(Hsl));
 }
 
 }  // namespace
@@ -84,18 +103,18 @@ double ContrastRatio(const TRgb& First, const TRgb& Second) {
   return (std::max(A, B) + 0.05) / (std::min(A, B) + 0.05);
 }
 
-TRgb ReadableTextColour(const TRgb& Colour, const TRgb& Background, const TRgb& ThemeText) {
-  const bool HighContrast = ContrastRatio(ThemeText, Background) >= HighContrastTheme;
+TRgb ReadableTextColour(const TRgb& Colour, const TRgb& ThemeBackground, const TRgb& ThemeText) {
+  // Measured as the pixels will be: a ratio computed in 16 bits can fall short once drawn.
+  const TRgb Background = AsDrawn(ThemeBackground);
+  const bool HighContrast = ContrastRatio(AsDrawn(ThemeText), Background) >= HighContrastTheme;
   const double Contrast = HighContrast ? EnhancedContrast : MinContrast;
   if ((!HighContrast && RelativeLuminance(Background) >= 0.5) ||
-      ContrastRatio(Colour, Background) >= Contrast) {
+      ContrastRatio(AsDrawn(Colour), Background) >= Contrast) {
     return Colour;
   }
   // Lighter where white can reach the contrast, else darker: on a background of middle
   // grey only a darker colour can.
   const THsl Hsl = ToHsl(Colour);
   const bool Lighter = ContrastRatio({65535, 65535, 65535}, Background) >= Contrast;
-  THsl Readable = Hsl;
-  Readable.Lightness = NearestReadable(Hsl, Lighter ? 1.0 : 0.0, Background, Contrast);
-  return ToRgb(Readable);
+  return NearestReadable(Hsl, Lighter ? 1.0 : 0.0, Background, Contrast);
 }

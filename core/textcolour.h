@@ -25,5 +25,6 @@ double ContrastRatio(const TRgb& First, const TRgb& Second);
 // Colour itself on a light background (relative luminance 0.5 or more), or where it
 // already has a contrast of 4.5:1; else the colour of that hue and saturation made just
 // light enough for 4.5:1. Lighter where white can reach the contrast, darker where only
-// black can.
+// black can. Contrasts are those of the colours as drawn, 8 bits a channel; a colour
+// made readable comes in GDK's exact form of 8-bit values (each channel v × 257).
 TRgb ReadableTextColour(const TRgb& Colour, const TRgb& Background, const TRgb& ThemeText);

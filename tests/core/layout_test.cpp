@@ -61,6 +61,19 @@ double Hue(const TRgb& Colour) {
                     2.0 * Colour.Red - Colour.Green - Colour.Blue);
 }
 
+// Whether two colours have the same hue, where it can be seen: a colour just off white
+// or black has no hue left in 8 bits a channel.
+bool SameHue(const TRgb& First, const TRgb& Second) {
+  const auto Chroma = [](const TRgb& Colour) {
+    return std::max({Colour.Red, Colour.Green, Colour.Blue}) -
+           std::min({Colour.Red, Colour.Green, Colour.Blue});
+  };
+  if (Chroma(First) < 0x1000 || Chroma(Second) < 0x1000) return true;
+  const double Turn = 2 * std::acos(-1.0);
+  const double Apart = std::fabs(std::remainder(Hue(First) - Hue(Second), Turn));
+  return Apart < 0.03;
+}
+
 // The contrast function against the Web Content Accessibility Guidelines' published
 // ratios.
 TEST(TextColour, ContrastMatchesPublishedRatios) {
@@ -90,7 +103,7 @@ TEST(TextColour, DarkBackgroundsGetReadableColoursOfTheSameHue) {
     for (const TRgb& Background : {Dark, Grey, MidGrey, TRgb{0, 0, 0}}) {
       const TRgb Readable = ReadableTextColour(Colour, Background, LightText);
       EXPECT_GE(ContrastRatio(Readable, Background), 4.5) << Background.Red;
-      EXPECT_NEAR(Hue(Readable), Hue(Colour), 0.02) << Background.Red;
+      EXPECT_TRUE(SameHue(Readable, Colour)) << Background.Red;
       if (!(Readable == Colour)) {
         EXPECT_LT(ContrastRatio(Readable, Background), 4.6) << "just readable, not white";
       }
@@ -104,23 +117,39 @@ TEST(TextColour, DarkBackgroundsGetReadableColoursOfTheSameHue) {
   EXPECT_EQ(ReadableTextColour(Pale, Dark, LightText), Pale);
 }
 
-// On a high-contrast theme, light or dark, every design colour reaches 7:1, of its hue.
-TEST(TextColour, HighContrastThemesGetTheEnhancedContrast) {
-  const TRgb White{0xFFFF, 0xFFFF, 0xFFFF};
-  const TRgb Black{0, 0, 0};
+// Each design colour on themes people use, measured as drawn: 8 bits a channel. A
+// ratio reached in 16 bits alone fell short on the screen (6.97:1 for 7:1, 4.48:1 for
+// 4.5:1).
+TEST(TextColour, TheContrastHoldsAsDrawn) {
   const struct {
     const char* Theme;
     TRgb Background;
     TRgb Text;
-  } Themes[] = {{"HighContrast", White, Black}, {"HighContrastInverse", Black, White}};
+    double Contrast;
+  } Themes[] = {
+      {"HighContrast", {0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}, 7},
+      {"HighContrastInverse", {0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}, 7},
+      {"Adwaita-dark", {0x3333, 0x3939, 0x3B3B}, {0xEEEE, 0xEEEE, 0xECEC}, 4.5},
+      {"BlackMATE", {0x3B3B, 0x3B3B, 0x3E3E}, {0xFFFF, 0xFFFF, 0xFFFF}, 4.5},
+      // A background GTK shaded itself, not a value of 8-bit form.
+      {"shaded", {0x3A10, 0x3B7F, 0x3DF1}, {0xFFFF, 0xFFFF, 0xFFFF}, 4.5},
+  };
+  const auto Drawn = [](const TRgb& Colour) {
+    const auto Byte = [](std::uint16_t Value) {
+      return static_cast<std::uint16_t>((Value >> 8) * 257);
+    };
+    return TRgb{Byte(Colour.Red), Byte(Colour.Green), Byte(Colour.Blue)};
+  };
   for (const auto& Theme : Themes) {
-    for (const TRgb& Colour : {TRgb{0xFFFF, 0, 0}, TRgb{0, 0x8080, 0xC0C0}, TRgb{0, 0, 0xFFFF}}) {
+    for (const TRgb& Colour : {TRgb{0xFFFF, 0, 0}, TRgb{0, 0, 0xFFFF}, TRgb{0, 0x8080, 0xC0C0}}) {
       const TRgb Readable = ReadableTextColour(Colour, Theme.Background, Theme.Text);
-      EXPECT_GE(ContrastRatio(Readable, Theme.Background), 7) << Theme.Theme;
+      EXPECT_TRUE(Readable == Drawn(Readable)) << Theme.Theme << ": exact 8-bit values";
+      const double Contrast = ContrastRatio(Readable, Drawn(Theme.Background));
+      EXPECT_GE(Contrast, Theme.Contrast) << Theme.Theme << " " << Colour.Blue;
       if (!(Readable == Colour)) {
-        EXPECT_LT(ContrastRatio(Readable, Theme.Background), 7.1) << "the nearest colour";
+        EXPECT_LT(Contrast, Theme.Contrast + 0.15) << Theme.Theme << ": the nearest colour";
       }
-      EXPECT_NEAR(Hue(Readable), Hue(Colour), 0.02) << Theme.Theme;
+      EXPECT_TRUE(SameHue(Readable, Colour)) << Theme.Theme;
     }
   }
 }
