@@ -46,6 +46,10 @@ int main(int Argc, char** Argv) {
     WriteLogLine("jorvUpdate", "", std::string(Error.what()) + "; see \"jorvUpdate --help\"");
     return 2;
   }
+  if (!Options.Help.empty()) {
+    std::fputs(Options.Help.c_str(), stdout);
+    return FinishOutput(0);
+  }
   if (Options.Version) {
     try {
       std::string OwnPath;

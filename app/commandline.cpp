@@ -74,9 +74,18 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   gboolean Check = FALSE;
   gboolean Version = FALSE;
   gboolean NoErrorWindow = FALSE;
+  gboolean Help = FALSE;
+  gboolean HelpAll = FALSE;
+  gboolean HelpGtk = FALSE;
   gchar* ConfigFile = nullptr;
   gchar* ReplyFile = nullptr;
+  // GLib's own help would print from inside the parse and exit with 0 whether or not the
+  // text was written; these print it from main, which checks the write.
   const GOptionEntry Entries[] = {
+      {"help", 'h', 0, G_OPTION_ARG_NONE, &Help, "Show help options", nullptr},
+      {"usage", '?', G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_NONE, &Help, nullptr, nullptr},
+      {"help-all", 0, 0, G_OPTION_ARG_NONE, &HelpAll, "Show all help options", nullptr},
+      {"help-gtk", 0, 0, G_OPTION_ARG_NONE, &HelpGtk, "Show GTK+ Options", nullptr},
       {"check", 0, 0, G_OPTION_ARG_NONE, &Check,
        "Check without a window and print a report; exit with 0, 100 or 1", nullptr},
       {"config", 0, 0, G_OPTION_ARG_FILENAME, &ConfigFile,
@@ -94,14 +103,25 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   g_option_context_set_summary(Context.get(), Summary);
   g_option_context_set_description(Context.get(), Description);
   g_option_context_add_main_entries(Context.get(), Entries, nullptr);
-  if (WantsGtkOptions(Argc, Argv))
-    g_option_context_add_group(Context.get(), gtk_get_option_group(FALSE));
+  g_option_context_set_help_enabled(Context.get(), FALSE);
+  // The context owns the group; the pointer names it for --help-gtk.
+  GOptionGroup* GtkOptions = nullptr;
+  if (WantsGtkOptions(Argc, Argv)) {
+    GtkOptions = gtk_get_option_group(FALSE);
+    g_option_context_add_group(Context.get(), GtkOptions);
+  }
   TErrorPtr Error;
   const bool Parsed = g_option_context_parse(Context.get(), &Argc, &Argv, OutPtr(Error));
   // GLib filled it while parsing; it is ours to free.
   const TGCharPtr ConfigHolder(ConfigFile);
   const TGCharPtr ReplyHolder(ReplyFile);
   if (!Parsed) throw TUsageError(Error->message);
+  if (Help || HelpAll || HelpGtk) {
+    const TGCharPtr Text(g_option_context_get_help(Context.get(), Help && !HelpAll && !HelpGtk,
+                                                   HelpGtk && !HelpAll ? GtkOptions : nullptr));
+    Options.Help = Text.get();
+    return Options;
+  }
   if (Argc > 1) throw TUsageError(std::string("Unexpected argument \"") + Argv[1] + "\"");
   Options.Check = Check;
   Options.Version = Version;

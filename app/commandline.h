@@ -7,6 +7,9 @@
 #include <string>
 
 struct TCommandLine {
+  // The help that --help, --help-all or --help-gtk asked for, to print; then nothing
+  // else is set.
+  std::string Help;
   bool Check = false;
   bool Version = false;
   // A failure is only written to stderr, and the program ends with status 1.
@@ -27,6 +30,5 @@ class TUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Needs no display. --help prints the usage on stdout and ends the process with status
-// 0. Throws TUsageError.
+// Needs no display. Throws TUsageError.
 TCommandLine ParseCommandLine(int& Argc, char**& Argv);

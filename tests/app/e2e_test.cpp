@@ -644,13 +644,15 @@ TEST_F(EndToEnd, ClosedStandardStreamsNeverCarryTheConnection) {
   X->Close(Client);
   EXPECT_EQ(Program->Wait(), 0);
 
-  for (const char* Output : {">&-", ">/dev/full"}) {
-    const auto Check =
-        Start({"--check"}, {"DISPLAY"}, {"sh", "-c", std::string("exec \"$@\" ") + Output, "sh"});
-    EXPECT_EQ(Check->Wait(), 1) << Output;
-    EXPECT_NE(Check->Errors().find("jorvUpdate: cannot write to standard output: "),
-              std::string::npos)
-        << Output << ": " << Check->Errors();
+  for (const char* Option : {"--check", "--help", "--help-gtk"}) {
+    for (const char* Output : {">&-", ">/dev/full"}) {
+      const auto Check =
+          Start({Option}, {"DISPLAY"}, {"sh", "-c", std::string("exec \"$@\" ") + Output, "sh"});
+      EXPECT_EQ(Check->Wait(), 1) << Option << Output;
+      EXPECT_NE(Check->Errors().find("jorvUpdate: cannot write to standard output: "),
+                std::string::npos)
+          << Option << Output << ": " << Check->Errors();
+    }
   }
 }
 
