@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "gobjectptr.h"
+#include "textlimit.h"
 
 namespace {
 
@@ -255,5 +256,7 @@ std::string LocaleText(const std::string& Text) {
 }
 
 std::string DisplayFileName(const std::string& Path) {
-  return TGCharPtr(g_filename_display_name(Path.c_str())).get();
+  // A message names a file before it says what is wrong with it: a long path must leave
+  // the reason room within a line's limit.
+  return MiddleShortenedPath(TGCharPtr(g_filename_display_name(Path.c_str())).get(), 200);
 }

@@ -26,5 +26,6 @@ std::string TextInCharset(const std::string& Text, const char* Charset);
 // TextInCharset in the locale's character set; UTF-8 Text as it is in a UTF-8 locale.
 std::string LocaleText(const std::string& Text);
 
-// A file name, which is bytes, as text to show: valid UTF-8 whatever its bytes.
+// A file name, which is bytes, as text to show: valid UTF-8 whatever its bytes, and a path
+// of over 200 characters shortened in its middle (see MiddleShortenedPath).
 std::string DisplayFileName(const std::string& Path);

@@ -1,5 +1,7 @@
 #include "textlimit.h"
 
+#include <vector>
+
 #include "charclass.h"
 
 namespace {
@@ -56,4 +58,41 @@ std::string OneLine(std::string_view Text, std::size_t MaxChars) {
 
 std::string SpokenText(std::string_view Text, std::size_t MaxChars) {
   return Flattened(Text, MaxChars, true);
+}
+
+std::string MiddleShortenedPath(std::string_view Path, std::size_t MaxChars) {
+  std::vector<std::string_view> Chars;
+  ForEachChar(Path, [&](char32_t, std::string_view Bytes) {
+    Chars.push_back(Bytes);
+    return true;
+  });
+  const std::size_t Count = Chars.size();
+  if (Count <= MaxChars || MaxChars < 8) return Shortened(Path, 1, MaxChars);
+  const auto Join = [&](std::size_t From, std::size_t To) {
+    std::string Out;
+    for (std::size_t I = From; I < To; ++I)
+      Out += Chars[I];
+    return Out;
+  };
+  const std::size_t Room = MaxChars - 1;
+  const auto IsSlash = [&](std::size_t I) { return Chars[I] == "/"; };
+  // The end matters most: the file's name, and the folders just above it that fit in two
+  // thirds of the room.
+  std::size_t Tail = Count;
+  for (std::size_t I = Count; I-- > 0;) {
+    if (!IsSlash(I)) continue;
+    if (Tail != Count && Count - I > Room * 2 / 3) break;
+    Tail = I;
+  }
+  if (Tail == Count || Count - Tail > Room) {
+    // A name too long by itself is cut in its own middle.
+    const std::size_t Head = Room / 3;
+    return Join(0, Head) + std::string(Ellipsis) + Join(Count - (Room - Head), Count);
+  }
+  // And the folders from the start that fit in the rest.
+  std::size_t Head = 0;
+  for (std::size_t I = 0; I < Tail && I + 1 <= Room - (Count - Tail); ++I) {
+    if (IsSlash(I)) Head = I + 1;
+  }
+  return Join(0, Head) + std::string(Ellipsis) + Join(Tail, Count);
 }

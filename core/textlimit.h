@@ -23,3 +23,8 @@ std::string OneLine(std::string_view Text, std::size_t MaxChars);
 // MaxChars characters and then marked with "…". Valid UTF-8 whatever the bytes given, as
 // Shortened.
 std::string SpokenText(std::string_view Text, std::size_t MaxChars);
+
+// A path of more than MaxChars characters shortened in its middle, at folder bounds where
+// it can, to "/home/…/long/jorvUpdateConfig.xml": what it names, at its end, stays. A
+// file name too long by itself keeps its start and end. Valid UTF-8, as Shortened.
+std::string MiddleShortenedPath(std::string_view Path, std::size_t MaxChars);

@@ -932,6 +932,26 @@ TEST_F(EndToEnd, TheCheckWarnsOfMistakes) {
   EXPECT_EQ(Program->Errors(), "jorvUpdate: InkwellEditor: " + Config +
                                    " has no AppVersLocal; found <appVersLocal>; tag names are "
                                    "case-sensitive: write <AppVersLocal>\n");
+
+  // A path of thousands of bytes is shortened in its middle, and each reason stays whole.
+  std::string Deep = Dir.Path();
+  while (Deep.size() < 3800)
+    Deep += "/" + std::string(200, 'd');
+  std::filesystem::create_directories(Deep);
+  std::filesystem::copy_file(Config, Deep + "/jorvUpdateConfig.xml");
+  const auto Far = Start({"--check", "--config", Deep + "/jorvUpdateConfig.xml"}, {"DISPLAY"});
+  EXPECT_EQ(Far->Wait(), 1) << Far->Errors();
+  EXPECT_NE(Far->Output().find("/jorvUpdateConfig.xml, line 4: <AppDesc> appears 2 times; the "
+                               "first pair wins, so \" An editor \" is used\n"),
+            std::string::npos)
+      << Far->Output();
+  const std::string Reason =
+      "/jorvUpdateConfig.xml has no AppVersLocal; found <appVersLocal>; "
+      "tag names are case-sensitive: write <AppVersLocal>\n";
+  const std::string Errors = Far->Errors();
+  EXPECT_TRUE(Errors.size() > Reason.size() &&
+              Errors.compare(Errors.size() - Reason.size(), Reason.size(), Reason) == 0)
+      << Errors;
 }
 
 // With a display: GTK's own options, --config with its icon, and the report's line.

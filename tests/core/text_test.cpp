@@ -156,6 +156,28 @@ TEST(TextLimit, CutsLongTextsAndFlattensForeignLines) {
   }
 }
 
+// A message names the file first: a long path must leave room for what is wrong with it.
+TEST(TextLimit, ShortensALongPathInItsMiddle) {
+  const std::string Long(40, 'x');
+  const struct {
+    std::string Path;
+    std::string Shown;  // at 30 characters
+  } Cases[] = {
+      {"/home/ana/jorvUpdateConfig.xml", "/home/ana/jorvUpdateConfig.xml"},
+      {"/home/" + Long + "/b/jorvUpdateConfig.xml", "/home/\u2026/jorvUpdateConfig.xml"},
+      {"/home/ana/" + Long + "/short.xml", "/home/ana/\u2026/short.xml"},
+      // No folder fits beside the name: the name and what ends the path stay.
+      {"/h/" + Long + "/" + Long + ".xml", "/h/xxxxxx\u2026xxxxxxxxxxxxxxxx.xml"},
+      {Long, "xxxxxxxxx\u2026xxxxxxxxxxxxxxxxxxxx"},
+      {"/" + Long + "/caff\u00E8/r\u00E9sum\u00E9.xml", "/\u2026/caff\u00E8/r\u00E9sum\u00E9.xml"},
+  };
+  for (const auto& Case : Cases) {
+    const std::string Shown = MiddleShortenedPath(Case.Path, 30);
+    EXPECT_EQ(Shown, Case.Shown) << Case.Path;
+    EXPECT_LE(g_utf8_strlen(Shown.c_str(), -1), 30) << Case.Path;
+  }
+}
+
 TEST(LineList, SplitsAtEveryLineBreakAndRejoinsWithLineFeeds) {
   TTempDir Dir;
   WriteFile(Dir / "conf", "\xEF\xBB\xBFone\r\ntwo\rthree\n\nfour");
