@@ -85,13 +85,10 @@ void TForm::LayOut() {
       Window, Scale == ByResolution ? AtResolution : FDesignFont.FittingSize(Window, Scale));
   FitAddresses(Scale, Font.get());
   KeepColoursReadable();
-  if (Room.PlaceByHand) {
-    const int Width = ScaledEdge(DesignWidth, Scale);
-    const int Height = ScaledEdge(DesignHeight, Scale);
-    gtk_window_set_position(GTK_WINDOW(Window), GTK_WIN_POS_NONE);
-    gtk_window_move(GTK_WINDOW(Window), Room.Area.x + std::max(0, (Room.Area.width - Width) / 2),
-                    Room.Area.y + std::max(0, (Room.Area.height - Height) / 2));
-  }
+  const GdkPoint Origin =
+      CentredOrigin(Room, ScaledEdge(DesignWidth, Scale), ScaledEdge(DesignHeight, Scale));
+  gtk_window_set_position(GTK_WINDOW(Window), GTK_WIN_POS_NONE);
+  gtk_window_move(GTK_WINDOW(Window), Origin.x, Origin.y);
 }
 
 void TForm::ScaleLayout(double Scale) {

@@ -62,9 +62,8 @@ TExtents FrameExtents(GtkWidget* Form) {
 
 TScreenRoom FindScreenRoom(GtkWidget* Form) {
   GdkScreen* OnScreen = gtk_widget_get_screen(Form);
-  const bool Wayland = InWaylandSession();
   int Monitor = gdk_screen_get_primary_monitor(OnScreen);
-  if (!Wayland) {
+  if (!InWaylandSession()) {
     gint X = 0;
     gint Y = 0;
     gdk_display_get_pointer(gdk_screen_get_display(OnScreen), nullptr, &X, &Y, nullptr);
@@ -75,9 +74,13 @@ TScreenRoom FindScreenRoom(GtkWidget* Form) {
   Display* X = GDK_SCREEN_XDISPLAY(OnScreen);
   const std::vector<long> Work =
       Cardinals(X, GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)), "_NET_WORKAREA", 4);
-  TScreenRoom Room = RoomOnMonitor(Area, Work, FrameExtents(Form));
-  Room.PlaceByHand = Wayland;
-  return Room;
+  return RoomOnMonitor(Area, Work, FrameExtents(Form));
+}
+
+GdkPoint CentredOrigin(const TScreenRoom& Room, int Width, int Height) {
+  // The frame takes what Area has beyond Room's size: half the rest on each side.
+  return {Room.Area.x + std::max(0, (Room.Width - Width) / 2),
+          Room.Area.y + std::max(0, (Room.Height - Height) / 2)};
 }
 
 TScreenRoom RoomOnMonitor(const GdkRectangle& Monitor, const std::vector<long>& WorkArea,

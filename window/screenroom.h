@@ -13,9 +13,6 @@ struct TScreenRoom {
   GdkRectangle Area;
   int Width;
   int Height;
-  // Set where the toolkit's own centring would pick the wrong monitor: the window is then
-  // placed in the middle of Area by hand.
-  bool PlaceByHand;
 };
 
 // The room on the monitor a new Window appears on (Form, a toplevel): the pointer's, as the window
@@ -24,6 +21,11 @@ struct TScreenRoom {
 // manager sets it; the frame is _NET_FRAME_EXTENTS, where the window manager answers
 // _NET_REQUEST_FRAME_EXTENTS, else 32 pixels at the top and 8 at the other edges.
 TScreenRoom FindScreenRoom(GtkWidget* Form);
+
+// Where the frame's top-left corner goes (as gtk_window_move takes it) for a window of
+// Width by Height, inside its frame, to be centred in Room's area: the toolkit's own
+// centring ignores panels and the frame, and would sit the window against a panel.
+GdkPoint CentredOrigin(const TScreenRoom& Room, int Width, int Height);
 
 // The room on Monitor within WorkArea (x, y, width, height, as _NET_WORKAREA gives it;
 // ignored unless it has four values) and inside a frame of Frame's extents (left, right,

@@ -270,6 +270,37 @@ TEST(RoomOnMonitor, StaysWithinTheMonitor) {
   }
 }
 
+// Centred in the room a panel leaves, frame included, on the monitor it is shown on.
+TEST(RoomOnMonitor, CentresTheWindowAndItsFrame) {
+  const struct {
+    const char* Case;
+    GdkRectangle Monitor;
+    std::vector<long> WorkArea;
+    std::array<long, 4> Frame;
+    int Width;
+    int Height;
+    GdkPoint Origin;
+  } Cases[] = {
+      // 1366 by 768 at 192 dpi: once 73 pixels above the window and none below.
+      {"a bottom panel", {0, 0, 1366, 768}, {0, 0, 1366, 728}, {1, 1, 24, 4}, 748, 598, {308, 51}},
+      {"a top panel", {0, 0, 1024, 768}, {0, 300, 1024, 468}, {0, 0, 0, 0}, 468, 374, {278, 347}},
+      {"the second monitor", {1366, 0, 1024, 768}, {}, {8, 8, 32, 8}, 374, 299, {1683, 214}},
+      {"filling the room", {0, 0, 800, 600}, {0, 0, 800, 560}, {8, 8, 32, 8}, 784, 520, {0, 0}},
+      {"larger than the room",
+       {0, 0, 800, 600},
+       {0, 40, 800, 560},
+       {0, 0, 0, 0},
+       900,
+       700,
+       {0, 40}},
+  };
+  for (const auto& Case : Cases) {
+    const GdkPoint Origin = CentredOrigin(RoomOnMonitor(Case.Monitor, Case.WorkArea, Case.Frame),
+                                          Case.Width, Case.Height);
+    EXPECT_EQ(std::pair(Origin.x, Origin.y), std::pair(Case.Origin.x, Case.Origin.y)) << Case.Case;
+  }
+}
+
 // The height of the root window's work area, as the window manager publishes it; 0
 // before it does.
 long WorkAreaHeight() {
