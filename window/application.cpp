@@ -134,6 +134,6 @@ void TApplication::ShowException(const std::exception& Error) {
     return;
   }
   // Cancel kills the program, as the report says.
-  if (!RunErrorReport(Title, Error.what(), IconIfReadable())) std::_Exit(0);
+  if (!RunErrorReport(Title, Subject, Error.what(), IconIfReadable())) std::_Exit(0);
   if (!FMainForm || !FMainForm->Visible()) Terminate();
 }

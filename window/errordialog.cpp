@@ -1,20 +1,62 @@
 #include "errordialog.h"
 
-#include "errorreport.h"
-#include "gtkptr.h"
+#include <algorithm>
 
-bool RunErrorReport(const std::string& Title, const std::string& Message, GdkPixbuf* Icon) {
-  const TToplevelPtr Dialog =
-      OwnToplevel(gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                         GTK_BUTTONS_NONE, "%s", ErrorReportText(Message).c_str()));
+#include "charclass.h"
+#include "errorreport.h"
+#include "screenroom.h"
+#include "textlimit.h"
+
+namespace {
+
+// The message's label, GtkMessageDialog's first.
+GtkWidget* MessageLabel(GtkWidget* Dialog) {
+  GtkWidget* Area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(Dialog));
+  const TGListPtr Children(gtk_container_get_children(GTK_CONTAINER(Area)));
+  return Children ? GTK_WIDGET(Children.get()->data) : nullptr;
+}
+
+// A report taller than the work area would have its buttons below the screen: the
+// message then scrolls, in what height is left.
+void FitTheWorkArea(GtkWidget* Dialog, GtkWidget* Text) {
+  GtkRequisition Whole{};
+  gtk_widget_size_request(Dialog, &Whole);
+  const int Excess = Whole.height - FindScreenRoom(Dialog).Height;
+  if (Excess <= 0) return;
+  GtkRequisition Own{};
+  gtk_widget_size_request(Text, &Own);
+  GtkWidget* Area = gtk_widget_get_parent(Text);
+  GtkWidget* Scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(Scrolled), GTK_POLICY_NEVER,
+                                 GTK_POLICY_AUTOMATIC);
+  gtk_box_pack_start(GTK_BOX(Area), Scrolled, TRUE, TRUE, 0);
+  gtk_box_reorder_child(GTK_BOX(Area), Scrolled, 0);
+  {
+    // Held while it has no parent.
+    const TGObjectPtr<GtkWidget> Moving(GTK_WIDGET(g_object_ref(Text)));
+    gtk_container_remove(GTK_CONTAINER(Area), Text);
+    gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(Scrolled), Text);
+  }
+  GtkWidget* Viewport = gtk_bin_get_child(GTK_BIN(Scrolled));
+  gtk_viewport_set_shadow_type(GTK_VIEWPORT(Viewport), GTK_SHADOW_NONE);
+  // The keyboard's caret in the selectable text scrolls it into view.
+  gtk_container_set_focus_vadjustment(
+      GTK_CONTAINER(Viewport), gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(Scrolled)));
+  gtk_widget_show_all(Scrolled);
+  gtk_widget_set_size_request(Scrolled, -1, std::max(1, Own.height - Excess));
+}
+
+}  // namespace
+
+TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subject,
+                              const std::string& Message, GdkPixbuf* Icon) {
+  const std::string Text = ErrorReportText(Message);
+  TToplevelPtr Dialog = OwnToplevel(gtk_message_dialog_new(
+      nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s", Text.c_str()));
+  GtkWidget* Label = MessageLabel(Dialog.get());
   // A long word, such as an address, wraps too: the report must never be wider than the
   // screen, with its buttons out of reach.
-  gtk_container_foreach(
-      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(Dialog.get()))),
-      +[](GtkWidget* Text, gpointer) noexcept {
-        if (GTK_IS_LABEL(Text)) gtk_label_set_line_wrap_mode(GTK_LABEL(Text), PANGO_WRAP_WORD_CHAR);
-      },
-      nullptr);
+  gtk_label_set_line_wrap_mode(GTK_LABEL(Label), PANGO_WRAP_WORD_CHAR);
   gtk_dialog_add_buttons(GTK_DIALOG(Dialog.get()), "_OK", GTK_RESPONSE_OK, "_Cancel",
                          GTK_RESPONSE_CANCEL, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(Dialog.get()), GTK_RESPONSE_OK);
@@ -23,5 +65,19 @@ bool RunErrorReport(const std::string& Title, const std::string& Message, GdkPix
   // icon; it is not kept above, as only the news window is.
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(Dialog.get()), FALSE);
   if (Icon) gtk_window_set_icon(GTK_WINDOW(Dialog.get()), Icon);
+  // The caption is the program's alone; a screen reader is told which application's
+  // check failed, and why, as the report appears, not only after two presses of Tab.
+  const std::string Who =
+      Subject.empty() ? Title : IsolatedText(SpokenText(Subject, 100)) + " - " + Title;
+  AtkObject* Alert = gtk_widget_get_accessible(Dialog.get());
+  atk_object_set_name(Alert, (Who + ": " + SpokenText(Message, 1000)).c_str());
+  atk_object_set_description(Alert, SpokenText(Text, 2000).c_str());
+  FitTheWorkArea(Dialog.get(), Label);
+  return Dialog;
+}
+
+bool RunErrorReport(const std::string& Title, const std::string& Subject,
+                    const std::string& Message, GdkPixbuf* Icon) {
+  const TToplevelPtr Dialog = BuildErrorReport(Title, Subject, Message, Icon);
   return gtk_dialog_run(GTK_DIALOG(Dialog.get())) == GTK_RESPONSE_OK;
 }

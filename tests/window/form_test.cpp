@@ -10,6 +10,7 @@
 
 #include "application.h"
 #include "buildsettings.h"
+#include "errordialog.h"
 #include "exepath.h"
 #include "gtkptr.h"
 #include "mainhttcptest.h"
@@ -349,6 +350,33 @@ TEST_F(MainFormTest, TheWindowFitsTheRoomAPanelLeaves) {
   gtk_window_get_size(GTK_WINDOW(Window), &Width, &Height);
   EXPECT_EQ(Width, 468) << "scale 1.25, not the resolution's 2";
   EXPECT_EQ(Height, 374);
+}
+
+// A report says which application failed, and why, as it appears; and a long reason on a
+// small, dense screen scrolls, with the buttons on the screen.
+TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
+  if (!IsStagedCopy()) {
+    Serve(200, Reply);
+    RunStaged(Config(Server.Url("/check")), {}, "", {}, 192);
+    return;
+  }
+  const auto SpokenName = [](const TToplevelPtr& Report) {
+    return std::string(atk_object_get_name(gtk_widget_get_accessible(Report.get())));
+  };
+  const TToplevelPtr Short =
+      BuildErrorReport("jorvUpdate", "Inkwell Editor", "Couldn't connect to server", nullptr);
+  EXPECT_EQ(SpokenName(Short), "Inkwell Editor - jorvUpdate: Couldn't connect to server");
+
+  std::string Reason;
+  for (int Line = 0; Line < 20; ++Line)
+    Reason += "Line " + std::to_string(Line) + " of what a server said of the failure\n";
+  const TToplevelPtr Long = BuildErrorReport("jorvUpdate", "", Reason, nullptr);
+  EXPECT_EQ(SpokenName(Long).rfind("jorvUpdate: Line 0 of what", 0), 0u) << SpokenName(Long);
+  GtkRequisition Size{};
+  gtk_widget_size_request(Long.get(), &Size);
+  const int Room = FindScreenRoom(Long.get()).Height;
+  EXPECT_LE(Size.height, Room);
+  EXPECT_GT(Size.height, Room / 2) << "the message keeps what room there is";
 }
 
 // The download link shows the address it opens, as browsers read it, whatever the reply
