@@ -170,7 +170,8 @@ const TResource* FindResource(const TResourceList& Resources, const TResourceId&
   return nullptr;
 }
 
-std::vector<std::uint8_t> IconFile(const TResourceList& Resources, const TResourceId& GroupName) {
+std::vector<TIconImageFile> IconFiles(const TResourceList& Resources,
+                                      const TResourceId& GroupName) {
   const TResource* Group = FindResource(Resources, std::uint16_t{rtGroupIcon}, GroupName);
   if (!Group) return {};
   // The group is an .ico header whose 14-byte entries end in an image's resource number
@@ -181,27 +182,32 @@ std::vector<std::uint8_t> IconFile(const TResourceList& Resources, const TResour
   TByteReader Reader(Group->Data.data(), 0, Group->Data.size());
   Reader.Skip(4);
   const std::uint16_t Count = Reader.U16();
-  std::vector<std::uint8_t> File(Group->Data.begin(), Group->Data.begin() + HeaderSize);
-  std::vector<std::uint8_t> Images;
-  std::size_t Offset = HeaderSize + FileEntrySize * Count;
+  std::vector<TIconImageFile> Files;
   for (std::uint16_t I = 0; I < Count; ++I) {
     const std::size_t EntryPos = Reader.Pos();
     Reader.Skip(GroupEntrySize - 2);
     const TResource* Image = FindResource(Resources, std::uint16_t{rtIcon}, Reader.U16());
     if (!Image) throw std::runtime_error("icon group names a missing image");
+    static constexpr std::uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (Image->Data.size() >= sizeof PngSignature &&
+        std::equal(std::begin(PngSignature), std::end(PngSignature), Image->Data.begin())) {
+      Files.push_back({true, Image->Data});
+      continue;
+    }
+    // Reserved, type 1 (an icon), one image.
+    std::vector<std::uint8_t> File = {0, 0, 1, 0, 1, 0};
     const std::uint8_t* Entry = Group->Data.data() + EntryPos;
     File.insert(File.end(), Entry, Entry + 8);  // size, colours, planes, bit count
-    for (std::uint32_t Word :
-         {static_cast<std::uint32_t>(Image->Data.size()), static_cast<std::uint32_t>(Offset)}) {
+    for (std::uint32_t Word : {static_cast<std::uint32_t>(Image->Data.size()),
+                               static_cast<std::uint32_t>(HeaderSize + FileEntrySize)}) {
       for (int Shift = 0; Shift < 32; Shift += 8) {
         File.push_back(static_cast<std::uint8_t>(Word >> Shift));
       }
     }
-    Images.insert(Images.end(), Image->Data.begin(), Image->Data.end());
-    Offset += Image->Data.size();
+    File.insert(File.end(), Image->Data.begin(), Image->Data.end());
+    Files.push_back({false, std::move(File)});
   }
-  File.insert(File.end(), Images.begin(), Images.end());
-  return File;
+  return Files;
 }
 
 std::optional<TFileVersion> FindFileVersion(const TResourceList& Resources) {

@@ -46,10 +46,15 @@ std::optional<TFileVersion> ParseVersionRecord(const std::uint8_t* Data, std::si
 const TResource* FindResource(const TResourceList& Resources, const TResourceId& Type,
                               const TResourceId& Name);
 
-// An icon group and its images put back together as the bytes of an .ico file; empty
-// when there is no such group. Throws std::runtime_error when the group is malformed or
-// names a missing image.
-std::vector<std::uint8_t> IconFile(const TResourceList& Resources, const TResourceId& GroupName);
+// One image of an icon as a file of its own: an .ico file of one image, or the PNG file
+// that icons keep their large (256-pixel) images as.
+struct TIconImageFile {
+  bool Png = false;
+  std::vector<std::uint8_t> Bytes;
+};
+// Each image of an icon group, in the group's order; empty when there is no such group.
+// Throws std::runtime_error when the group is malformed or names a missing image.
+std::vector<TIconImageFile> IconFiles(const TResourceList& Resources, const TResourceId& GroupName);
 
 // From the first resource of the version type.
 std::optional<TFileVersion> FindFileVersion(const TResourceList& Resources);

@@ -8,7 +8,7 @@ set -euo pipefail
 demo=(
   g++ cmake make pkg-config ca-certificates
   libgtk2.0-dev libx11-dev libcurl4-openssl-dev libelf-dev zlib1g-dev libbrotli-dev libzstd-dev
-  binutils binutils-mingw-w64-x86-64
+  binutils binutils-mingw-w64-x86-64 librsvg2-bin icoutils
   libcpp-httplib-dev xvfb xauth openbox xdotool x11-utils imagemagick fonts-dejavu-core
 )
 # What dpkg-buildpackage needs before it can read debian/control's Build-Depends.

@@ -98,18 +98,17 @@ const TResourceList& TApplication::Resources() {
   return LoadOwnResources();
 }
 
-GdkPixbuf* TApplication::Icon() {
-  if (FIcon) return FIcon.get();
-  FIcon = ReadProgramIcon(Resources());
-  return FIcon.get();
+const TPictureSizes& TApplication::Icons() {
+  if (FIcons.empty()) FIcons = ReadProgramIcon(Resources());
+  return FIcons;
 }
 
-GdkPixbuf* TApplication::IconIfReadable() noexcept {
+const TPictureSizes& TApplication::IconsIfReadable() noexcept {
   try {
-    return Icon();
+    return Icons();
   } catch (const std::exception&) {
     // The report may be telling this very failure; it shows without the icon.
-    return nullptr;
+    return FIcons;
   }
 }
 
@@ -134,6 +133,6 @@ void TApplication::ShowException(const std::exception& Error) {
     return;
   }
   // Cancel kills the program, as the report says.
-  if (!RunErrorReport(Title, Subject, Error.what(), IconIfReadable())) std::_Exit(0);
+  if (!RunErrorReport(Title, Subject, Error.what(), IconsIfReadable())) std::_Exit(0);
   if (!FMainForm || !FMainForm->Visible()) Terminate();
 }

@@ -14,6 +14,7 @@
 #include "form.h"
 #include "gtkptr.h"
 #include "instancelock.h"
+#include "picturesizes.h"
 #include "resreader.h"
 
 class TApplication {
@@ -65,10 +66,10 @@ class TApplication {
 
   // The executable's own resources.
   const TResourceList& Resources();
-  // The program's icon ("MAINICON").
-  GdkPixbuf* Icon();
+  // The program's icon ("MAINICON"), in each of its sizes.
+  const TPictureSizes& Icons();
   // The icon, or none when the resources cannot be read.
-  GdkPixbuf* IconIfReadable() noexcept;
+  const TPictureSizes& IconsIfReadable() noexcept;
 
  private:
   // Writes the message to stderr, then shows a modal report with OK and Cancel, claiming
@@ -83,7 +84,7 @@ class TApplication {
   bool FClaimed = false;
   bool FDisplayOpen = false;
   bool FTerminated = false;
-  TGObjectPtr<GdkPixbuf> FIcon;
+  TPictureSizes FIcons;
 };
 
 extern TApplication Application;
@@ -91,7 +92,7 @@ extern TApplication Application;
 template <typename T, typename... TArgs>
 void TApplication::CreateForm(T*& Reference, TArgs&&... Args) {
   RunHandler([&] {
-    gtk_window_set_default_icon(Icon());
+    gtk_window_set_default_icon_list(PictureList(Icons()).get());
     auto Form = std::make_unique<T>(std::forward<TArgs>(Args)...);
     Form->OnClose = [this] { Terminate(); };
     Reference = Form.get();

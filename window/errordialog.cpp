@@ -49,7 +49,7 @@ void FitTheWorkArea(GtkWidget* Dialog, GtkWidget* Text) {
 }  // namespace
 
 TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subject,
-                              const std::string& Message, GdkPixbuf* Icon) {
+                              const std::string& Message, const TPictureSizes& Icon) {
   const std::string Text = ErrorReportText(Message);
   TToplevelPtr Dialog = OwnToplevel(gtk_message_dialog_new(
       nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, "%s", Text.c_str()));
@@ -64,7 +64,7 @@ TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subje
   // A report hidden behind another window must still be found in the taskbar, by its
   // icon; it is not kept above, as only the news window is.
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(Dialog.get()), FALSE);
-  if (Icon) gtk_window_set_icon(GTK_WINDOW(Dialog.get()), Icon);
+  if (!Icon.empty()) gtk_window_set_icon_list(GTK_WINDOW(Dialog.get()), PictureList(Icon).get());
   // The caption is the program's alone; a screen reader is told which application's
   // check failed, and why, as the report appears, not only after two presses of Tab.
   const std::string Who =
@@ -77,7 +77,7 @@ TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subje
 }
 
 bool RunErrorReport(const std::string& Title, const std::string& Subject,
-                    const std::string& Message, GdkPixbuf* Icon) {
+                    const std::string& Message, const TPictureSizes& Icon) {
   const TToplevelPtr Dialog = BuildErrorReport(Title, Subject, Message, Icon);
   return gtk_dialog_run(GTK_DIALOG(Dialog.get())) == GTK_RESPONSE_OK;
 }

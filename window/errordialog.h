@@ -7,16 +7,17 @@
 #include <string>
 
 #include "gtkptr.h"
+#include "picturesizes.h"
 
 // The report of Message (see ErrorReportText) about Subject (the application the
-// configuration names; empty when unknown), captioned Title, with Icon, when given, for
-// the taskbar. It fits the work area of its monitor: a message too long for it scrolls.
-// Its accessible name says which application failed and why, and is what a screen
-// reader says as it appears. Needs the display open.
+// configuration names; empty when unknown), captioned Title, with Icon's sizes, when it
+// has any, for the taskbar. It fits the work area of its monitor: a message too long for it
+// scrolls. Its accessible name says which application failed and why, and is what a screen reader
+// says as it appears. Needs the display open.
 TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subject,
-                              const std::string& Message, GdkPixbuf* Icon);
+                              const std::string& Message, const TPictureSizes& Icon);
 
 // Shows the report BuildErrorReport makes and waits for the user's answer: true for OK,
 // false for Cancel or closing it.
 bool RunErrorReport(const std::string& Title, const std::string& Subject,
-                    const std::string& Message, GdkPixbuf* Icon);
+                    const std::string& Message, const TPictureSizes& Icon);

@@ -204,21 +204,32 @@ std::string TForm::Text(GtkWidget* Label) {
 }
 
 void TForm::SetPicture(GtkWidget* Image, GdkPixbuf* Picture) {
-  TGObjectPtr<GdkPixbuf> Kept(GDK_PIXBUF(g_object_ref(Picture)));
+  TPictureSizes One;
+  One.emplace_back(GDK_PIXBUF(g_object_ref(Picture)));
+  SetPicture(Image, One);
+}
+
+void TForm::SetPicture(GtkWidget* Image, const TPictureSizes& Picture) {
+  TPictureSizes Kept;
+  for (const auto& Size : Picture)
+    Kept.emplace_back(GDK_PIXBUF(g_object_ref(Size.get())));
   const auto Same = std::find_if(FPictures.begin(), FPictures.end(),
                                  [&](const auto& Each) { return Each.first == Image; });
   if (Same == FPictures.end()) {
     FPictures.emplace_back(Image, std::move(Kept));
+    DrawPicture(Image, FPictures.back().second);
   } else {
     Same->second = std::move(Kept);
+    DrawPicture(Image, Same->second);
   }
-  DrawPicture(Image, Picture);
 }
 
-void TForm::DrawPicture(GtkWidget* Image, GdkPixbuf* Picture) {
+void TForm::DrawPicture(GtkWidget* Image, const TPictureSizes& Sizes) {
   gint BoxWidth = 0;
   gint BoxHeight = 0;
   gtk_widget_get_size_request(Image, &BoxWidth, &BoxHeight);
+  GdkPixbuf* Picture = PictureForSize(Sizes, std::min(BoxWidth, BoxHeight));
+  if (!Picture) return;
   const int Width = gdk_pixbuf_get_width(Picture);
   const int Height = gdk_pixbuf_get_height(Picture);
   const double Scale = std::min(double(BoxWidth) / Width, double(BoxHeight) / Height);

@@ -12,6 +12,7 @@
 
 #include "designfont.h"
 #include "gtkptr.h"
+#include "picturesizes.h"
 #include "resreader.h"
 #include "webaddress.h"
 
@@ -75,15 +76,17 @@ class TForm {
                       int RightEdge);
 
   // Shows a picture scaled to fit the picture control's box, keeping its proportions; it
-  // is scaled again from the same picture when the box grows with the layout.
+  // is scaled again from the same picture when the box grows with the layout. Of a
+  // picture in several sizes, the size nearest to the box's is scaled.
   void SetPicture(GtkWidget* Image, GdkPixbuf* Picture);
+  void SetPicture(GtkWidget* Image, const TPictureSizes& Picture);
 
   static constexpr std::size_t MaxLabelLines = 64;
   static constexpr std::size_t MaxLabelChars = 1000;
 
  private:
   // Shows the picture scaled to fit the picture control's box as it is now.
-  static void DrawPicture(GtkWidget* Image, GdkPixbuf* Picture);
+  static void DrawPicture(GtkWidget* Image, const TPictureSizes& Picture);
   // Lays the window out for the screen (formlayout.cpp): scales the design by the
   // screen's resolution and the desktop's font, within the monitor's room (see
   // layoutscale.h and FindScreenRoom), chooses the font its texts are drawn in, shortens
@@ -113,6 +116,6 @@ class TForm {
   TGObjectPtr<GtkBuilder> FBuilder;
   TToplevelPtr FWindow;
   TDesignFont FDesignFont;
-  std::vector<std::pair<GtkWidget*, TGObjectPtr<GdkPixbuf>>> FPictures;
+  std::vector<std::pair<GtkWidget*, TPictureSizes>> FPictures;
   bool FLaidOut = false;
 };

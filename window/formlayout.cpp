@@ -95,7 +95,7 @@ void TForm::ScaleLayout(double Scale) {
   if (Scale == 1) return;
   ScaleControl(FWindow.get(), &Scale);
   for (const auto& [Image, Picture] : FPictures)
-    DrawPicture(Image, Picture.get());
+    DrawPicture(Image, Picture);
 }
 
 void TForm::KeepColoursReadable() {

@@ -68,7 +68,11 @@ void TMainForm::FormCreate() {
   gint Panel1Height = 0;
   gtk_widget_get_size_request(Panel1, nullptr, &Panel1Height);
   SetHeight(Panel1Height + 20);
-  SetPicture(Image1, FCheck->Icon ? FCheck->Icon.get() : Application.Icon());
+  if (FCheck->Icon) {
+    SetPicture(Image1, FCheck->Icon.get());
+  } else {
+    SetPicture(Image1, Application.Icons());
+  }
   SetText(Lappname, FCheck->AppName);
   SetText(Lappdesc, FCheck->AppDesc);
   SetText(Lappvers, "Versione in uso: " + FCheck->LocalAppVers);

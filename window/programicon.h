@@ -1,10 +1,8 @@
 #pragma once
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
-#include "gobjectptr.h"
+#include "picturesizes.h"
 #include "resreader.h"
 
-// The program's own icon, "MAINICON" of its resources; throws when it is missing or
-// cannot be read.
-TGObjectPtr<GdkPixbuf> ReadProgramIcon(const TResourceList& Resources);
+// The program's own icon, "MAINICON" of its resources, in each size it holds; throws
+// when it is missing or cannot be read.
+TPictureSizes ReadProgramIcon(const TResourceList& Resources);

@@ -1,6 +1,7 @@
 // Runs the built jorvUpdate, staged with a configuration and a loopback server, on a
 // private X server, and checks what a user would see and what each click does.
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,10 +12,12 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "buildsettings.h"
 #include "designpoints.h"
+#include "gobjectptr.h"
 #include "instancelock.h"
 #include "linkaddress.h"
 #include "process.h"
@@ -552,7 +555,44 @@ TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {
   EXPECT_EQ(Program->Wait(), 0);
 }
 
+// A window's _NET_WM_ICON as its images, by width: each is its width, its height and its
+// pixels as ARGB.
+std::map<long, std::vector<long>> IconImages(const std::vector<long>& Property) {
+  std::map<long, std::vector<long>> Images;
+  for (std::size_t At = 0; At + 2 <= Property.size();) {
+    const long Width = Property[At];
+    const auto Pixels = static_cast<std::size_t>(Width * Property[At + 1]);
+    if (Pixels > Property.size() - At - 2) break;
+    // Xlib widens each 32-bit value to a long with its sign.
+    std::vector<long>& Image = Images[Width];
+    for (std::size_t Pixel = At + 2; Pixel < At + 2 + Pixels; ++Pixel)
+      Image.push_back(Property[Pixel] & 0xFFFFFFFFL);
+    At += 2 + Pixels;
+  }
+  return Images;
+}
+
 TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
+  // jorvUpdate's own icon in every size, its 32 pixels as they were drawn: not the
+  // toolkit's error icon.
+  const TGObjectPtr<GdkPixbuf> Drawn(gdk_pixbuf_new_from_file(ICON_32_PATH, nullptr));
+  ASSERT_TRUE(Drawn && gdk_pixbuf_get_has_alpha(Drawn.get()));
+  std::vector<long> Pixels;
+  for (int Line = 0; Line < 32; ++Line) {
+    const guchar* Row =
+        gdk_pixbuf_get_pixels(Drawn.get()) + Line * gdk_pixbuf_get_rowstride(Drawn.get());
+    for (int Column = 0; Column < 32; ++Column) {
+      const guchar* Pixel = Row + 4 * Column;
+      // A transparent pixel has no colour.
+      if (Pixel[3] == 0) {
+        Pixels.push_back(0);
+        continue;
+      }
+      Pixels.push_back(long(Pixel[3]) << 24 | long(Pixel[0]) << 16 | long(Pixel[1]) << 8 |
+                       Pixel[2]);
+    }
+  }
+
   ReplyStatus = 404;
   WriteFile(Dir / "app/broken.png", "not a picture");
   const struct {
@@ -576,7 +616,12 @@ TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
     // Found again in the taskbar, by jorvUpdate's icon, once another window covers it.
     EXPECT_FALSE(HasState(Report, "_NET_WM_STATE_SKIP_TASKBAR")) << Case.What;
     EXPECT_FALSE(HasState(Report, "_NET_WM_STATE_ABOVE")) << Case.What;
-    EXPECT_FALSE(X->Cardinals(Report, "_NET_WM_ICON").empty()) << Case.What;
+    auto Icon = IconImages(X->Cardinals(Report, "_NET_WM_ICON"));
+    std::vector<long> Widths;
+    for (const auto& Each : Icon)
+      Widths.push_back(Each.first);
+    EXPECT_EQ(Widths, (std::vector<long>{16, 24, 32, 48, 64, 128, 256})) << Case.What;
+    EXPECT_TRUE(Icon[32] == Pixels) << Case.What;
     X->PressKeys(Case.Keys);
     EXPECT_EQ(Program->Wait(), 0) << Case.What << ": " << Program->Errors();
   }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       Total += Resource.Data.size();
     if (Total > Size) std::abort();
     FindFileVersion(Resources);
-    IconFile(Resources, u"MAINICON");
+    IconFiles(Resources, u"MAINICON");
   } catch (const std::runtime_error&) {
   }
   return 0;

@@ -173,7 +173,7 @@ std::string TXSession::Title(Window Client) {
 }
 
 std::vector<long> TXSession::Cardinals(Window Client, const char* Property) {
-  const TProperty Values = ReadProperty(FDisplay, Client, Property, AnyPropertyType, 4096);
+  const TProperty Values = ReadProperty(FDisplay, Client, Property, AnyPropertyType, 1 << 20);
   if (!Values.Data || Values.Format != 32) return {};
   const long* Longs = reinterpret_cast<const long*>(Values.Data.get());
   return std::vector<long>(Longs, Longs + Values.Count);

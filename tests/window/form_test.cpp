@@ -15,6 +15,7 @@
 #include "gtkptr.h"
 #include "mainhttcptest.h"
 #include "outptr.h"
+#include "picturesizes.h"
 #include "process.h"
 #include "screenroom.h"
 #include "testserver.h"
@@ -271,6 +272,18 @@ TEST(RoomOnMonitor, StaysWithinTheMonitor) {
   }
 }
 
+// Each size is drawn from the image nearest above it, not stretched from a small one.
+TEST(PictureSizes, TheNearestLargerImageIsScaled) {
+  TPictureSizes Sizes;
+  for (const int Size : {16, 32, 48, 256})
+    Sizes.emplace_back(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, Size, Size));
+  const std::pair<int, int> Cases[] = {{1, 16},  {16, 16},  {17, 32},
+                                       {40, 48}, {80, 256}, {300, 256}};
+  for (const auto& [Wanted, Drawn] : Cases)
+    EXPECT_EQ(gdk_pixbuf_get_width(PictureForSize(Sizes, Wanted)), Drawn) << Wanted;
+  EXPECT_EQ(PictureForSize({}, 40), nullptr);
+}
+
 // Centred in the room a panel leaves, frame included, on the monitor it is shown on.
 TEST(RoomOnMonitor, CentresTheWindowAndItsFrame) {
   const struct {
@@ -364,13 +377,13 @@ TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
     return std::string(atk_object_get_name(gtk_widget_get_accessible(Report.get())));
   };
   const TToplevelPtr Short =
-      BuildErrorReport("jorvUpdate", "Inkwell Editor", "Couldn't connect to server", nullptr);
+      BuildErrorReport("jorvUpdate", "Inkwell Editor", "Couldn't connect to server", {});
   EXPECT_EQ(SpokenName(Short), "Inkwell Editor - jorvUpdate: Couldn't connect to server");
 
   std::string Reason;
   for (int Line = 0; Line < 20; ++Line)
     Reason += "Line " + std::to_string(Line) + " of what a server said of the failure\n";
-  const TToplevelPtr Long = BuildErrorReport("jorvUpdate", "", Reason, nullptr);
+  const TToplevelPtr Long = BuildErrorReport("jorvUpdate", "", Reason, {});
   EXPECT_EQ(SpokenName(Long).rfind("jorvUpdate: Line 0 of what", 0), 0u) << SpokenName(Long);
   GtkRequisition Size{};
   gtk_widget_size_request(Long.get(), &Size);

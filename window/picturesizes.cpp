@@ -1,0 +1,20 @@
+#include "picturesizes.h"
+
+#include <algorithm>
+
+GdkPixbuf* PictureForSize(const TPictureSizes& Sizes, int Size) {
+  const auto Edge = [](const TGObjectPtr<GdkPixbuf>& Image) {
+    return std::max(gdk_pixbuf_get_width(Image.get()), gdk_pixbuf_get_height(Image.get()));
+  };
+  for (const auto& Image : Sizes) {
+    if (Edge(Image) >= Size) return Image.get();
+  }
+  return Sizes.empty() ? nullptr : Sizes.back().get();
+}
+
+TGListPtr PictureList(const TPictureSizes& Sizes) {
+  GList* List = nullptr;
+  for (auto Each = Sizes.rbegin(); Each != Sizes.rend(); ++Each)
+    List = g_list_prepend(List, Each->get());
+  return TGListPtr(List);
+}

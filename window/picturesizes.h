@@ -1,0 +1,21 @@
+#pragma once
+
+// A picture in the sizes it was drawn at, such as an icon's images: each size is drawn
+// from the image nearest to it, not stretched from one.
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <vector>
+
+#include "gobjectptr.h"
+
+// Smallest first.
+using TPictureSizes = std::vector<TGObjectPtr<GdkPixbuf>>;
+
+// The image to scale to Size pixels (its larger edge): the smallest at least that large,
+// else the largest; null when there is none.
+GdkPixbuf* PictureForSize(const TPictureSizes& Sizes, int Size);
+
+// The sizes as a list for gtk_window_set_icon_list and its kin, which take their own
+// references.
+TGListPtr PictureList(const TPictureSizes& Sizes);
