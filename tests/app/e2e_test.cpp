@@ -3,19 +3,17 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <thread>
 
 #include "buildsettings.h"
+#include "claimsquatter.h"
 #include "designpoints.h"
 #include "gobjectptr.h"
 #include "instancelock.h"
@@ -325,19 +323,8 @@ TEST_F(EndToEnd, ASecondStartBringsTheWindowToTheCurrentDesktop) {
 // Anyone may bind the claim's name and never answer on it; the news still shows.
 TEST_F(EndToEnd, ASquatterOnTheClaimCannotHoldTheNewsBack) {
   WriteConfig("1.0.0.10", Server.Url("/check"));
-  const std::string Name =
-      ClaimSocketName(WindowClaimKey(Dir / "app/jorvUpdateConfig.xml", X->DisplayName()));
-  sockaddr_un Address{};
-  Address.sun_family = AF_UNIX;
-  std::memcpy(Address.sun_path + 1, Name.data(), Name.size());
-  const auto Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Name.size());
-  const auto* Generic = reinterpret_cast<const sockaddr*>(&Address);
-  const TFileDescriptor Squatter(socket(AF_UNIX, SOCK_STREAM, 0));
-  ASSERT_EQ(bind(Squatter.Get(), Generic, Length), 0);
-  ASSERT_EQ(listen(Squatter.Get(), 0), 0);
-  // Its one place in the queue taken.
-  const TFileDescriptor Queued(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
-  ASSERT_EQ(connect(Queued.Get(), Generic, Length), 0);
+  const TClaimSquatter Squatter(WindowClaimKey(Dir / "app/jorvUpdateConfig.xml", X->DisplayName()),
+                                true);
 
   ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
   const auto Program = Start();

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 
-#include <cstring>
 #include <filesystem>
 #include <thread>
 
+#include "claimsquatter.h"
 #include "instancelock.h"
 #include "testutil.h"
 
@@ -28,30 +27,6 @@ TClaimRequest NextRequest(TInstanceLock& Holder) {
   pollfd Ready{Holder.Fd(), POLLIN, 0};
   poll(&Ready, 1, 30'000);
   return Holder.TakeRequest();
-}
-
-struct TClaimAddress {
-  sockaddr_un Socket{};
-  socklen_t Length = 0;
-  const sockaddr* Generic() const { return reinterpret_cast<const sockaddr*>(&Socket); }
-};
-
-TClaimAddress AddressOf(const std::string& Key) {
-  const std::string Name = ClaimSocketName(Key);
-  TClaimAddress Address;
-  Address.Socket.sun_family = AF_UNIX;
-  std::memcpy(Address.Socket.sun_path + 1, Name.data(), Name.size());
-  Address.Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Name.size());
-  return Address;
-}
-
-// A listening socket on Key's name, as another program may set one up.
-TFileDescriptor Squat(const std::string& Key, int Backlog) {
-  TFileDescriptor Socket(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  const TClaimAddress Address = AddressOf(Key);
-  EXPECT_EQ(bind(Socket.Get(), Address.Generic(), Address.Length), 0);
-  EXPECT_EQ(listen(Socket.Get(), Backlog), 0);
-  return Socket;
 }
 
 }  // namespace
@@ -126,10 +101,7 @@ TEST(WindowClaim, AHolderThatDoesNotAnswerAsOursStopsNoWindow) {
   {
     // Its queue full: connecting would wait for ever without a limit.
     const std::string Key = Dir.Path() + "full";
-    const TFileDescriptor Squatter = Squat(Key, 0);
-    const TFileDescriptor Queued(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
-    const TClaimAddress Address = AddressOf(Key);
-    connect(Queued.Get(), Address.Generic(), Address.Length);
+    const TClaimSquatter Squatter(Key, true);
     TInstanceLock Start;
     const TInstanceLock::TOutcome Outcome = Start.Claim(Key, News("2.1.0.0"));
     EXPECT_TRUE(Outcome.Show);
@@ -138,9 +110,9 @@ TEST(WindowClaim, AHolderThatDoesNotAnswerAsOursStopsNoWindow) {
   // Accepting, then answering what no holder of ours says, or nothing at all.
   for (const std::string Answer : {"jorvUpdate/1 maybe\n", "HTTP/1.1 200 OK\r\n\r\n", ""}) {
     const std::string Key = Dir.Path() + "strange";
-    const TFileDescriptor Squatter = Squat(Key, 4);
+    const TClaimSquatter Squatter(Key, false);
     std::thread Holder([&] {
-      const TFileDescriptor Asked(accept(Squatter.Get(), nullptr, nullptr));
+      const TFileDescriptor Asked(accept(Squatter.Fd(), nullptr, nullptr));
       char Request[64];
       if (recv(Asked.Get(), Request, sizeof Request, 0) > 0)
         send(Asked.Get(), Answer.data(), Answer.size(), MSG_NOSIGNAL);
