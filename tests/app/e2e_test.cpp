@@ -688,6 +688,22 @@ TEST_F(EndToEnd, ClosedStandardStreamsNeverCarryTheConnection) {
   }
 }
 
+// The dry run must fail where the window run would: a newer version is shown with the
+// program's own resources, so --check reads them too.
+TEST_F(EndToEnd, TheCheckReadsTheResourcesTheWindowNeeds) {
+  WriteFile(Dir / "junk", "not a resource stream");
+  TProcess Objcopy(
+      {OBJCOPY_PATH, "--update-section", ".resources=" + (Dir / "junk"), Dir / "app/jorvUpdate"},
+      {}, Dir / "objcopy");
+  ASSERT_EQ(Objcopy.Wait(), 0) << Objcopy.Errors();
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto Checked = Start({"--check"}, {"DISPLAY"});
+  EXPECT_EQ(Checked->Wait(), 1);
+  EXPECT_NE(Checked->Errors().find("Cannot read the resources"), std::string::npos)
+      << Checked->Errors();
+}
+
 // As from a terminal left in a folder that was deleted since: a relative --config has
 // nothing to be relative to, which the report says.
 TEST_F(EndToEnd, AGoneWorkingFolderIsReportedNotAnAbort) {
@@ -867,6 +883,9 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
 // before it is published, from a file, without the server.
 TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
   const std::string File = Dir / "reply.xml";
+  const std::string Mistaken =
+      "<AppVersAvailable>1.0.0.11</AppVersAvailable><AppVersAvailable>1.0.0.12"
+      "</AppVersAvailable><AppWebPage>https://dl.example/?a=1&amp;b=2</AppWebPage>";
   const std::string Unreachable = "https://127.0.0.1:1/check";
   const struct {
     const char* Fault;
@@ -898,6 +917,18 @@ TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
        "Reply:             " + File + ", in place of the check address's reply\n", ""},
       {"an undecided reply file", "", Reply("1.0.0", "https://www.inkwell.example/download"), true,
        1, "", "the available version \"1.0.0\" in the reply of " + Unreachable},
+      // The reply's own mistakes are pointed at, as the configuration's are.
+      {"a repeated tag in the reply", "", Mistaken, false, 100,
+       "Warning:           the reply, line 1: <AppVersAvailable> appears 2 times", ""},
+      {"an entity in the reply", "", Mistaken, false, 100,
+       "Warning:           the reply, line 1: AppWebPage holds \"&amp;\"", ""},
+      // Decided on the link it opens, not on the reply's text.
+      {"a relative page, as written", "", Reply("1.0.0.11", "/download"), false, 100,
+       "Warning:           the download link opens " + Server.Url("/download") +
+           ", not AppWebPage as written\n",
+       ""},
+      {"a relative page, plain http", "", Reply("1.0.0.11", "/download"), false, 100,
+       "Warning:           the download page is plain http", ""},
   };
   for (const auto& Case : Cases) {
     ReplyBody = Case.Reply;

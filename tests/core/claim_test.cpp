@@ -49,6 +49,13 @@ TEST(WindowClaim, EverySpellingOfOneFileOnOneDisplayIsOneKey) {
     EXPECT_EQ(WindowClaimKey(Dir / "a/x.xml", Display), Key) << Display;
   EXPECT_NE(WindowClaimKey(Dir / "a/x.xml", ":1"), Key);
   EXPECT_NE(WindowClaimKey(Dir / "a/other.xml", ":0"), Key);
+  // And two keys are two claims.
+  TInstanceLock First;
+  TInstanceLock Second;
+  EXPECT_TRUE(First.Claim(Key, News("2.1.0.0")).Show);
+  const TInstanceLock::TOutcome Other =
+      Second.Claim(WindowClaimKey(Dir / "a/other.xml", ":0"), News("2.1.0.0"));
+  EXPECT_TRUE(Other.Show && Other.Unclaimed.empty()) << Other.Unclaimed;
 
   // A missing configuration is reported by one window too, however it was spelled.
   const std::string Missing = WindowClaimKey(Dir / "a/missing.xml", ":0");

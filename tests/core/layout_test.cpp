@@ -46,8 +46,15 @@ TEST(LayoutScale, FollowsTheFontAndFitsTheScreen) {
     int Height;
     double Fitted;
   } Rooms[] = {
-      {2, 1920, 1040, 2}, {4, 1880, 1008, 3.25}, {3, 1016, 728, 2.25},
-      {1.5, 320, 200, 1}, {1, 200, 100, 1},      {1.25, 467, 1000, 1},
+      {2, 1920, 1040, 2},
+      {4, 1880, 1008, 3.25},
+      {3, 1016, 728, 2.25},
+      {1.5, 320, 200, 1},
+      {1, 200, 100, 1},
+      {1.25, 467, 1000, 1},
+      // Exactly the room: it fits.
+      {2, 748, 598, 2},
+      {1.25, 468, 374, 1.25},
   };
   for (const auto& Case : Rooms) {
     EXPECT_EQ(FittingScale(Case.Scale, 374, 299, Case.Width, Case.Height), Case.Fitted)

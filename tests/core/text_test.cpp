@@ -91,6 +91,8 @@ TEST(TextInCharset, EscapesWhatTheCharsetCannotHoldOrHoldsAsAC1Byte) {
       // U+203A is 0x9B in CP1251, U+2321 in KOI8-R: a control sequence introducer to xterm.
       {"CP1251", "x\u203A31m", "x\\u203A31m"},
       {"KOI8-R", "\u2321[2J", "\\u2321[2J"},
+      // U+045F is 0x9F in CP1251: a C1 control (APC) too.
+      {"CP1251", "\u045F", "\\u045F"},
       {"CP1251", "\U0001F600", "\\U0001F600"},
       {"no-such-charset", "a\u00E8b", "a\\u00E8b"},
   };

@@ -160,6 +160,19 @@ TEST_F(MainFormTest, ANewerVersionFillsAndShowsTheWindow) {
   EXPECT_EQ(Height, 299);
 }
 
+// A right-to-left name would turn the caption around it: it is isolated there.
+TEST_F(MainFormTest, ARightToLeftNameIsIsolatedInTheCaption) {
+  if (!IsStagedCopy()) {
+    Serve(200, Reply);
+    // The first pair wins.
+    RunStaged("<AppName>\u05E2\u05D5\u05E8\u05DA 2</AppName>" + Config(Server.Url("/check")));
+    return;
+  }
+  Form->FormCreate();
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(Window)),
+               "\u2068\u05E2\u05D5\u05E8\u05DA 2\u2069 - jorvUpdate");
+}
+
 TEST_F(MainFormTest, HostileValuesReachTheLabelsBounded) {
   if (!IsStagedCopy()) {
     // Laid out whole, such a reply kept the window from appearing for half a minute.
@@ -429,21 +442,32 @@ void CollectColours(GtkWidget* Widget, gpointer Colours) {
 
 // On a dark theme every text the design colours stays readable.
 TEST_F(MainFormTest, ColouredTextsAreReadableOnADarkTheme) {
+  // A dark theme, and a high-contrast one, whose own text is at 21:1: 7:1 there.
+  const struct {
+    const char* Background;
+    const char* Text;
+    const char* Contrast;
+  } Themes[] = {{"#2E3436", "#EEEEEC", "4.5"}, {"#000000", "#FFFFFF", "7"}};
   if (!IsStagedCopy()) {
     Serve(200, Reply);
-    RunStaged(Config(Server.Url("/check")), {},
-              "style \"dark\" { bg[NORMAL] = \"#2E3436\" fg[NORMAL] = \"#EEEEEC\" }\n"
-              "class \"GtkWidget\" style \"dark\"\n");
+    for (const auto& Theme : Themes) {
+      RunStaged(Config(Server.Url("/check")), {},
+                std::string("style \"dark\" { bg[NORMAL] = \"") + Theme.Background +
+                    "\" fg[NORMAL] = \"" + Theme.Text +
+                    "\" }\nclass \"GtkWidget\" style \"dark\"\n",
+                {std::string("JORV_CONTRAST=") + Theme.Contrast});
+    }
     return;
   }
   Form->FormCreate();
   const GdkColor& Dark = gtk_widget_get_style(Window)->bg[GTK_STATE_NORMAL];
-  ASSERT_EQ(Dark.red >> 8, 0x2E);
+  ASSERT_LT(Dark.red >> 8, 0x30);
+  const double Contrast = g_ascii_strtod(g_getenv("JORV_CONTRAST"), nullptr);
   std::vector<TRgb> Colours;
   CollectColours(Window, &Colours);
   EXPECT_GE(Colours.size(), 5u) << "the red version and the four links";
   for (const TRgb& Colour : Colours)
-    EXPECT_GE(ContrastRatio(Colour, {Dark.red, Dark.green, Dark.blue}), 4.5) << Colour.Red;
+    EXPECT_GE(ContrastRatio(Colour, {Dark.red, Dark.green, Dark.blue}), Contrast) << Colour.Red;
 }
 
 // The fixed texts the font is fitted to, and their space in the design: up to a
