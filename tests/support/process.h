@@ -19,8 +19,9 @@ class TProcess {
 
   GPid Pid() const { return FPid; }
   // The exit status, or -1 when the process was still running at the deadline (it is
-  // then killed) or ended by a signal.
-  int Wait(std::chrono::seconds Deadline = std::chrono::seconds(60));
+  // then killed) or ended by a signal. The deadline only ends a hung run: on a loaded
+  // machine a sanitized start and its leak check at exit take many seconds.
+  int Wait(std::chrono::seconds Deadline = std::chrono::seconds(120));
   bool Running();
   std::string Output() const;
   std::string Errors() const;
@@ -33,9 +34,10 @@ class TProcess {
   std::string FErrPath;
 };
 
-// Waits until Condition holds; false if it still does not at the deadline.
+// Waits until Condition holds; false if it still does not at the deadline, which, as
+// Wait's, only ends a hung run.
 template <typename F>
-bool WaitUntil(F&& Condition, std::chrono::seconds Deadline = std::chrono::seconds(30)) {
+bool WaitUntil(F&& Condition, std::chrono::seconds Deadline = std::chrono::seconds(120)) {
   const auto End = std::chrono::steady_clock::now() + Deadline;
   while (!Condition()) {
     if (std::chrono::steady_clock::now() > End) return false;
