@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "freewith.h"
 #include "gobjectptr.h"
@@ -216,7 +216,13 @@ TInstanceLock::TOutcome TInstanceLock::Claim(const std::string& Key, const TWind
       FOffer = Offer;
       FRequests = std::move(Requests);
       FStop = std::move(Stop);
-      FAnswering = std::thread(&TInstanceLock::Serve, this, std::move(Listener));
+      try {
+        FAnswering = std::thread(&TInstanceLock::Serve, this, std::move(Listener));
+      } catch (const std::system_error& Error) {
+        // The name goes with the listener: later starts show their own windows.
+        FRequests = TFileDescriptor();
+        return {true, caYours, std::string("cannot answer later starts: ") + Error.what()};
+      }
       return {};
     }
     if (errno != EADDRINUSE) return {};
@@ -257,8 +263,15 @@ void TInstanceLock::Serve(TFileDescriptor Listener) {
     if (poll(Watched, 2, -1) < 0) continue;
     if (Watched[1].revents) return;
     const TFileDescriptor Request(accept4(Listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (Request.Get() < 0) {
+      // Out of descriptors, the request stays queued and the listener readable: wait a
+      // little rather than spin.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+        std::this_thread::sleep_for(100ms);
+      continue;
+    }
     // Another user's connection is closed unread, and wakes nothing.
-    if (Request.Get() < 0 || !SameUser(Request.Get())) continue;
+    if (!SameUser(Request.Get())) continue;
     SetTimeouts(Request.Get());
     TWindowOffer Asking;
     if (!ReadRequest(ReadLine(Request.Get()), Asking)) continue;
