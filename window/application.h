@@ -92,7 +92,7 @@ extern TApplication Application;
 template <typename T, typename... TArgs>
 void TApplication::CreateForm(T*& Reference, TArgs&&... Args) {
   RunHandler([&] {
-    gtk_window_set_default_icon_list(PictureList(Icons()).get());
+    gtk_window_set_default_icon_list(WindowIconList(Icons()).get());
     auto Form = std::make_unique<T>(std::forward<TArgs>(Args)...);
     Form->OnClose = [this] { Terminate(); };
     Reference = Form.get();

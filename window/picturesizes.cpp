@@ -12,9 +12,11 @@ GdkPixbuf* PictureForSize(const TPictureSizes& Sizes, int Size) {
   return Sizes.empty() ? nullptr : Sizes.back().get();
 }
 
-TGListPtr PictureList(const TPictureSizes& Sizes) {
+TGListPtr WindowIconList(const TPictureSizes& Sizes) {
+  constexpr int Largest = 128;
   GList* List = nullptr;
-  for (auto Each = Sizes.rbegin(); Each != Sizes.rend(); ++Each)
-    List = g_list_prepend(List, Each->get());
+  for (auto Each = Sizes.rbegin(); Each != Sizes.rend(); ++Each) {
+    if (gdk_pixbuf_get_width(Each->get()) <= Largest) List = g_list_prepend(List, Each->get());
+  }
   return TGListPtr(List);
 }

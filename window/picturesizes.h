@@ -16,6 +16,8 @@ using TPictureSizes = std::vector<TGObjectPtr<GdkPixbuf>>;
 // else the largest; null when there is none.
 GdkPixbuf* PictureForSize(const TPictureSizes& Sizes, int Size);
 
-// The sizes as a list for gtk_window_set_icon_list and its kin, which take their own
-// references.
-TGListPtr PictureList(const TPictureSizes& Sizes);
+// The sizes a window's icon is shown at, as a list for gtk_window_set_icon_list and its
+// kin, which take their own references: up to 128 pixels, the most a task switcher shows
+// at twice the usual scale. Each image goes to the X server with every window, and a
+// 256-pixel one would take a tenth of the time to the window.
+TGListPtr WindowIconList(const TPictureSizes& Sizes);

@@ -565,8 +565,8 @@ std::map<long, std::vector<long>> IconImages(const std::vector<long>& Property) 
 }
 
 TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
-  // jorvUpdate's own icon in every size, its 32 pixels as they were drawn: not the
-  // toolkit's error icon.
+  // jorvUpdate's own icon in every size a window's icon is shown at, its 32 pixels as they
+  // were drawn: not the toolkit's error icon.
   const TGObjectPtr<GdkPixbuf> Drawn(gdk_pixbuf_new_from_file(ICON_32_PATH, nullptr));
   ASSERT_TRUE(Drawn && gdk_pixbuf_get_has_alpha(Drawn.get()));
   std::vector<long> Pixels;
@@ -612,7 +612,7 @@ TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
     std::vector<long> Widths;
     for (const auto& Each : Icon)
       Widths.push_back(Each.first);
-    EXPECT_EQ(Widths, (std::vector<long>{16, 24, 32, 48, 64, 128, 256})) << Case.What;
+    EXPECT_EQ(Widths, (std::vector<long>{16, 24, 32, 48, 64, 128})) << Case.What;
     EXPECT_TRUE(Icon[32] == Pixels) << Case.What;
     X->PressKeys(Case.Keys);
     EXPECT_EQ(Program->Wait(), 0) << Case.What << ": " << Program->Errors();
