@@ -3,7 +3,8 @@
 # not newer), on the error path (a 404 reply, the report closed with OK) and on the
 # newer path (a link opened from the keyboard, then Escape), on a private X server, and
 # fails on any definite leak that is not suppressed as another library's in
-# tests/valgrind.supp.
+# tests/valgrind.supp. The child that launching the browser forks is not checked: it
+# holds copies of what the parent's threads own, without the threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +36,7 @@ check() {  # name, installed version, check address, keys for a window (none: th
     openbox >/dev/null 2>&1 &
     valgrind --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
       --error-exitcode=99 --num-callers=40 --suppressions=tests/valgrind.supp \
+      --child-silent-after-fork=yes \
       --log-file="$log" "$stage/jorvUpdate" 2>"$log.stderr" &
     app=$!
     if [ -n "$keys" ]; then
