@@ -67,13 +67,15 @@ std::string MiddleShortenedPath(std::string_view Path, std::size_t MaxChars) {
     return true;
   });
   const std::size_t Count = Chars.size();
-  if (Count <= MaxChars || MaxChars < 8) return Shortened(Path, 1, MaxChars);
   const auto Join = [&](std::size_t From, std::size_t To) {
     std::string Out;
     for (std::size_t I = From; I < To; ++I)
       Out += Chars[I];
     return Out;
   };
+  // A file's name may hold a line break: it is no end of the path.
+  if (Count <= MaxChars) return Join(0, Count);
+  if (MaxChars < 8) return Join(0, MaxChars) + std::string(Ellipsis);
   const std::size_t Room = MaxChars - 1;
   const auto IsSlash = [&](std::size_t I) { return Chars[I] == "/"; };
   // The end matters most: the file's name, and the folders just above it that fit in two

@@ -166,6 +166,7 @@ TEST(TextLimit, ShortensALongPathInItsMiddle) {
     std::string Shown;  // at 30 characters
   } Cases[] = {
       {"/home/ana/jorvUpdateConfig.xml", "/home/ana/jorvUpdateConfig.xml"},
+      {"/home/ana/a\nb/x.xml", "/home/ana/a\nb/x.xml"},
       {"/home/" + Long + "/b/jorvUpdateConfig.xml", "/home/\u2026/jorvUpdateConfig.xml"},
       {"/home/ana/" + Long + "/short.xml", "/home/ana/\u2026/short.xml"},
       // No folder fits beside the name: the name and what ends the path stay.
