@@ -64,7 +64,7 @@ void WarnOfConfiguration(const TUpdateCheck& Check) {
            "the download page that users are sent to; publish it over https");
   }
   const std::string Icon = Check.Conf.Value("AppIcon");
-  if (!Icon.empty() && !Check.Icon) {
+  if (!Icon.empty() && Check.IconFile.empty()) {
     // The design joins the name to the folder as it is, a leading "/" included.
     const std::string Absolute =
         Icon.front() == '/' ? " (a path from / is taken inside the configuration's folder)" : "";

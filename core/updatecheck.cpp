@@ -1,11 +1,13 @@
 #include "updatecheck.h"
 
+#include <glib.h>
+
 #include <stdexcept>
 
 #include "errorreport.h"
 #include "getvers_lin.h"
 #include "linkaddress.h"
-#include "picturefile.h"
+#include "picturekind.h"
 #include "regularfile.h"
 #include "tagmistakes.h"
 #include "tagtext.h"
@@ -40,7 +42,10 @@ TUpdateCheck::TUpdateCheck(std::string ConfigurationFile) : Conf(std::move(Confi
 void TUpdateCheck::ReadConfiguration() {
   Conf.Load();
   const std::string IconPath = Conf.IconPath();
-  if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) Icon = ReadPictureFile(IconPath);
+  if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
+    RasterFormatOf(IconPath);
+    IconFile = IconPath;
+  }
   LocalAppVers = Conf.Value("AppVersLocal");
   AppName = Conf.Value("AppName");
   AppDesc = Conf.Value("AppDesc");

@@ -5,14 +5,11 @@
 // the command line's --check reports it step by step, so a maker's dry run reads, asks
 // and decides exactly as the window run does.
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "configuration.h"
-#include "gobjectptr.h"
 #include "httpclient.h"
 #include "linkaddress.h"
 #include "memo.h"
@@ -25,8 +22,8 @@ class TUpdateCheck {
   TUpdateCheck& operator=(const TUpdateCheck&) = delete;
 
   // The check's steps, in order; each throws when it fails.
-  // Loads the configuration, reads the icon it names when that file exists, and the
-  // texts the window shows.
+  // Loads the configuration, tells the kind of the icon it names when that file exists,
+  // and reads the texts the window shows.
   void ReadConfiguration();
   // HEAD, then GET, of the check address, both within one deadline; the reply into
   // MemoHTML, and the available version and download page read from it.
@@ -48,8 +45,9 @@ class TUpdateCheck {
   std::string AppDesc;
   std::string CompanyName;
   std::string CompanyWebsite;
-  // The configured icon; null when its file does not exist.
-  TGObjectPtr<GdkPixbuf> Icon;
+  // The configured icon's file, known to hold a raster picture, which the window decodes
+  // when it shows; empty when the file does not exist.
+  std::string IconFile;
 
   THttpClient IdHTTP1;
   // Runs after each request that received a reply, with its status code.

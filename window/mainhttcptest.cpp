@@ -7,6 +7,7 @@
 #include "getvers.h"
 #include "linkaddress.h"
 #include "logline.h"
+#include "picturefile.h"
 #include "tagtext.h"
 #include "textlimit.h"
 
@@ -68,8 +69,8 @@ void TMainForm::FormCreate() {
   gint Panel1Height = 0;
   gtk_widget_get_size_request(Panel1, nullptr, &Panel1Height);
   SetHeight(Panel1Height + 20);
-  if (FCheck->Icon) {
-    SetPicture(Image1, FCheck->Icon.get());
+  if (!FCheck->IconFile.empty()) {
+    SetPicture(Image1, ReadPictureFile(FCheck->IconFile).get());
   } else {
     SetPicture(Image1, Application.Icons());
   }

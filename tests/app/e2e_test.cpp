@@ -728,17 +728,20 @@ TEST_F(EndToEnd, AGoneWorkingFolderIsReportedNotAnAbort) {
   EXPECT_NE(Program->Errors().find(Reason), std::string::npos) << Program->Errors();
 }
 
-// The libraries' reasons inside an English message are English too.
+// The libraries' reasons inside an English message are English too: the icon is decoded
+// only when the window shows.
 TEST_F(EndToEnd, ReasonsAreInEnglishUnderAnyLocale) {
   TTempDir Locales;
   RunTool({"localedef", "-i", "it_IT", "-f", "UTF-8", Locales / "it_IT.UTF-8"});
-  WriteFile(Dir / "app/broken.png", "not a picture");
+  WriteFile(Dir / "app/broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not a picture");
   WriteConfig("1.0.0.10", Server.Url("/check"), "broken.png");
-  const auto Program =
-      Start({"--check"}, {"LOCPATH=" + Locales.Path(), "LANG=it_IT.UTF-8", "LANGUAGE=it"});
-  EXPECT_EQ(Program->Wait(), 1);
-  EXPECT_NE(Program->Errors().find("Fatal error in PNG image file: Not a PNG file"),
-            std::string::npos)
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  const auto Program = Start({}, {"LOCPATH=" + Locales.Path(), "LANG=it_IT.UTF-8", "LANGUAGE=it"});
+  const Window Report = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Report, 0u) << Program->Errors();
+  X->PressKeys({"Return"});
+  EXPECT_EQ(Program->Wait(), 0);
+  EXPECT_NE(Program->Errors().find("Fatal error in PNG image file"), std::string::npos)
       << Program->Errors();
 }
 
@@ -1041,9 +1044,10 @@ TEST_F(EndToEnd, TheWindowRunTakesGtkOptionsAndLogsItsReport) {
   ASSERT_NE(Report, 0u) << Configured->Errors();
   X->PressKeys({"Return"});
   EXPECT_EQ(Configured->Wait(), 0);
-  const std::string Line = "jorvUpdate: Inkwell Editor: Failed to load image \u201c" +
+  const std::string Line = "jorvUpdate: Inkwell Editor: Cannot load the picture: \"" +
                            (Dir / "elsewhere/broken.png") +
-                           "\u201d: Fatal error in PNG image file: Not a PNG file\n";
+                           "\" is not a raster picture; only PNG, JPEG, GIF, BMP, ICO and the "
+                           "like are read\n";
   EXPECT_EQ(Configured->Errors(), Line);
 
   // Where the maker asks for no error window, as at login before the network is up, a

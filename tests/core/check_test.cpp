@@ -1,25 +1,16 @@
-// The update check without a window: what it reads, asks and keeps, and the icon it reads.
+// The update check without a window: what it reads, asks and keeps.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "errorreport.h"
 #include "outptr.h"
-#include "picturefile.h"
+#include "picturekind.h"
 #include "testserver.h"
 #include "testutil.h"
 #include "updatecheck.h"
 
 namespace {
-
-// A bitmap's header claiming Width x Height pixels, and a little data.
-std::string BitmapHeader(std::uint32_t Width, std::uint32_t Height) {
-  std::string Header = "BM";
-  for (std::uint32_t Field : {0u, 0u, 54u, 40u, Width, Height})
-    Header.append(reinterpret_cast<const char*>(&Field), 4);
-  return Header + std::string("\x01\0\x18\0", 4) + std::string(24, '\0') +
-         std::string(4096, '\x7f');
-}
 
 class UpdateCheck : public ::testing::Test {
  protected:
@@ -65,8 +56,7 @@ TEST_F(UpdateCheck, KeepsWhatTheWindowShows) {
   EXPECT_EQ(Check.WebPageLink().Shown.Text(), Check.AppWebPage);
   EXPECT_EQ(Check.MemoHTML.Text(), Reply);
   EXPECT_EQ(Check.MemoStatus.Text(), "ultima risposta: 200\nultima risposta: 200");
-  ASSERT_TRUE(Check.Icon);
-  EXPECT_EQ(gdk_pixbuf_get_width(Check.Icon.get()), 90) << "read at its own size";
+  EXPECT_EQ(Check.IconFile, Dir / "wide.png");
 }
 
 // The download link shows what it opens, a relative page resolved against the check
@@ -101,7 +91,7 @@ TEST_F(UpdateCheck, AFailedCheckKeepsWhatItRead) {
   EXPECT_EQ(Check.LocalAppVers, "1.0.0.10");
   EXPECT_EQ(Check.RemoteAppVers, "");
   EXPECT_EQ(Check.MemoStatus.Text(), "ultima risposta: 404");
-  EXPECT_FALSE(Check.Icon) << "the window keeps its built-in icon";
+  EXPECT_EQ(Check.IconFile, "") << "the window keeps its built-in icon";
 }
 
 // The address as makers write it: on a line of its own, or not at all.
@@ -196,54 +186,50 @@ TEST_F(UpdateCheck, AnUndecidedCheckSaysWhy) {
   EXPECT_EQ(Check.Undecided().find("secret"), std::string::npos) << Check.Undecided();
 }
 
-// Each row is an icon file that once gave a wrong picture, took hours or gigabytes.
-TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
+// The check tells an icon's kind by its first bytes; the window decodes it when it shows.
+TEST(PictureKind, IsToldFromTheFirstBytes) {
   TTempDir Dir;
-  const std::string Png = PngFile(48, 48);
-  // The smallest GIF: gdk-pixbuf writes none.
-  const std::string Gif(
-      "GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02"
-      "D\x01\0;",
-      35);
   const struct {
-    const char* Fault;
     const char* Name;
     std::string Contents;
-    std::string Error;  // a part of it; empty when the picture is read
-    int Width = 48;     // when read
+    std::string Format;  // empty: refused
   } Cases[] = {
-      {"a PNG", "icon.png", Png, ""},
-      {"a JPEG", "icon.jpg", PngFile(48, 48, "jpeg"), ""},
-      {"a BMP", "icon.bmp", PngFile(48, 48, "bmp"), ""},
-      {"an ICO", "icon.ico", PngFile(48, 48, "ico"), ""},
-      {"a GIF", "icon.gif", Gif, "", 1},
-      {"a common export size refused", "large.png", PngFile(1024, 1024), "", 1024},
-      {"one pixel over the bound", "over.png", PngFile(1025, 1), "is 1025x1 pixels"},
-      {"20000x20000 pixels: 1.2 GB decoded", "huge.bmp", BitmapHeader(20'000, 20'000),
-       "is 20000x20000 pixels, larger than 1024x1024"},
-      {"one side over the bound", "wide.bmp", BitmapHeader(20'000, 1),
-       "is 20000x1 pixels, larger than 1024x1024"},
-      {"the other side over the bound", "tall.bmp", BitmapHeader(1, 20'000),
-       "is 1x20000 pixels, larger than 1024x1024"},
-      {"cut short: shown as a grey box", "cut.png", Png.substr(0, 100), "Read Error"},
-      {"a vector picture: work without bound", "icon.svg",
-       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
-       "is in the svg format; only raster pictures"},
-      {"not a picture", "broken.png", "not a picture", "Not a PNG file"},
+      {"icon.png", PngFile(4, 4), "png"},
+      {"icon.jpg", PngFile(4, 4, "jpeg"), "jpeg"},
+      {"icon.ico", PngFile(4, 4, "ico"), "ico"},
+      {"icon.bmp", PngFile(4, 4, "bmp"), "bmp"},
+      {"icon", "GIF89a\x01\0\x01\0", "gif"},
+      {"icon.webp", std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "webp"},
+      {"icon.pgm", "P5 1 1 255\n\x80", "pnm"},
+      {"icon.tga", std::string("\0\0\x0a\0\0\0\0\0", 8), "tga"},
+      {"icon.png", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", ""},
+      {"icon.svg", "<?xml version=\"1.0\"?><svg/>", ""},
+      {"broken.png", "not a picture", ""},
+      {"empty.png", "", ""},
   };
   for (const auto& Case : Cases) {
     const std::string Path = Dir / Case.Name;
     WriteFile(Path, Case.Contents);
+    if (!Case.Format.empty()) {
+      EXPECT_EQ(RasterFormatOf(Path), Case.Format) << Case.Name;
+      continue;
+    }
     try {
-      const TGObjectPtr<GdkPixbuf> Read = ReadPictureFile(Path);
-      EXPECT_EQ(Case.Error, "") << Case.Fault;
-      EXPECT_EQ(gdk_pixbuf_get_width(Read.get()), Case.Width) << Case.Fault;
+      RasterFormatOf(Path);
+      ADD_FAILURE() << Case.Contents << " read as a picture";
     } catch (const std::runtime_error& Error) {
-      EXPECT_NE(std::string(Error.what()).find(Case.Error), std::string::npos)
-          << Case.Fault << ": " << Error.what();
-      EXPECT_FALSE(Case.Error.empty()) << Case.Fault << ": " << Error.what();
+      EXPECT_NE(std::string(Error.what()).find(Path + "\" is not a raster picture"),
+                std::string::npos)
+          << Error.what();
     }
   }
+}
+
+TEST_F(UpdateCheck, RefusesAVectorIconBeforeAsking) {
+  WriteFile(Dir / "icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+  Stage(Server.Url("/check"), "icon.svg");
+  TUpdateCheck Check(ConfigFile());
+  EXPECT_THROW(Check.ReadConfiguration(), std::runtime_error);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "picturekind.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <string_view>
+
+#include "filedescriptor.h"
+#include "textcodec.h"
+
+namespace {
+
+struct TSignature {
+  const char* Format;
+  std::string_view Start;
+};
+
+// The formats' own marks at the start of the file; each is told apart by them as the
+// picture libraries tell it.
+constexpr TSignature Signatures[] = {
+    {"png", {"\x89PNG\r\n\x1a\n", 8}},
+    {"jpeg", {"\xff\xd8\xff", 3}},
+    {"gif", "GIF87a"},
+    {"gif", "GIF89a"},
+    {"bmp", "BM"},
+    {"ico", {"\0\0\1\0", 4}},
+    {"ico", {"\0\0\2\0", 4}},
+    {"tiff", {"II*\0", 4}},
+    {"tiff", {"MM\0*", 4}},
+    {"xpm", "/* XPM */"},
+    {"xbm", "#define "},
+};
+
+bool StartsWith(std::string_view Text, std::string_view Start) {
+  return Text.substr(0, Start.size()) == Start;
+}
+
+const char* FormatOf(std::string_view Head) {
+  for (const TSignature& Signature : Signatures) {
+    if (StartsWith(Head, Signature.Start)) return Signature.Format;
+  }
+  if (Head.size() >= 12 && StartsWith(Head, "RIFF") && Head.substr(8, 4) == "WEBP") return "webp";
+  // P1 to P6: bitmaps, grey maps and pixel maps, as text or binary.
+  if (Head.size() >= 2 && Head[0] == 'P' && Head[1] >= '1' && Head[1] <= '6') return "pnm";
+  // A TGA file has no mark: its colour map flag is 0 or 1, and its image type one of
+  // colour-mapped, true-colour or grey, plain or run-length coded.
+  if (Head.size() >= 3 && (Head[1] == 0 || Head[1] == 1) &&
+      std::string_view("\x01\x02\x03\x09\x0a\x0b").find(Head[2]) != std::string_view::npos) {
+    return "tga";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string RasterFormatOf(const std::string& Path) {
+  const std::string Shown = "\"" + DisplayFileName(Path) + "\"";
+  const TFileDescriptor File(open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  char Head[16];
+  ssize_t Read = -1;
+  if (File.Get() >= 0) {
+    do {
+      Read = read(File.Get(), Head, sizeof Head);
+    } while (Read < 0 && errno == EINTR);
+  }
+  if (Read < 0) {
+    throw std::runtime_error("Cannot load the picture " + Shown + ": " + ErrnoText(errno));
+  }
+  if (const char* Format = FormatOf(std::string_view(Head, static_cast<std::size_t>(Read))))
+    return Format;
+  throw std::runtime_error("Cannot load the picture: " + Shown +
+                           " is not a raster picture; only PNG, JPEG, GIF, BMP, ICO and the "
+                           "like are read");
+}
