@@ -4,18 +4,20 @@
 #include <exception>
 #include <memory>
 
-#include "application.h"
 #include "checkcommand.h"
 #include "commandline.h"
+#include "errorreport.h"
 #include "getvers.h"
 #include "getvers_lin.h"
 #include "instancelock.h"
 #include "logline.h"
-#include "mainhttcptest.h"
 #include "standardstreams.h"
 #include "updatecheck.h"
+#include "windowloader.h"
 
 namespace {
+
+const char* const Title = "jorvUpdate";
 
 // libcurl's global state, set up once for the whole program.
 struct TCurlGlobal {
@@ -25,14 +27,66 @@ struct TCurlGlobal {
   }
 };
 
-// What the window layer needs of the check to show its news or its failure.
-void SetUpApplication(const TUpdateCheck& Check, const TCommandLine& Options) {
-  Application.Title = "jorvUpdate";
-  // A session's log holds lines of many applications' copies: each names its own.
-  Application.Subject = Check.Conf.Value("AppName");
-  Application.ErrorWindow = !Options.NoErrorWindow;
-  if (!Check.Conf.Path().empty())
-    Application.WindowKey = WindowClaimKey(Check.Conf.Path(), Options.Display);
+// What a start shows, when it shows anything: the window layer's request, and the claim
+// on the window, taken before the layer is loaded or the display opened, so that a start
+// that ends there stays light.
+class TShowing {
+ public:
+  TShowing(const TUpdateCheck& Check, const TCommandLine& Options) {
+    Request.Title = Title;
+    // A session's log holds lines of many applications' copies: each names its own.
+    Request.Subject = Check.Conf.Value("AppName");
+    Request.ErrorWindow = !Options.NoErrorWindow;
+    if (!Check.Conf.Path().empty()) FKey = WindowClaimKey(Check.Conf.Path(), Options.Display);
+  }
+
+  // Claims the window about the configuration for Offer (see TInstanceLock); later starts
+  // about the same then present this process's windows, or take the claim over. False
+  // when another process of the user shows its window instead, having been asked to
+  // present it: the line saying so is in the log, and nothing is to be shown here.
+  bool Claim(const TWindowOffer& Offer) {
+    if (FKey.empty()) return true;
+    const TInstanceLock::TOutcome Outcome = FClaim.Claim(FKey, Offer);
+    if (!Outcome.Show) {
+      WriteLogLine(Title, Request.Subject,
+                   Outcome.Answer == caReportShown
+                       ? "an error report for this configuration is already shown"
+                       : "a window for this update is already shown");
+      return false;
+    }
+    if (!Outcome.Unclaimed.empty()) {
+      WriteLogLine(Title, Request.Subject, Outcome.Unclaimed + "; this window shows as well");
+    }
+    if (FClaim.Fd() >= 0) Request.Claim = &FClaim;
+    return true;
+  }
+
+  // Loads the window layer and runs the request; the exit status.
+  int Run() {
+    try {
+      return WindowLayer().RunWindow(Request);
+    } catch (const TWindowLoadError& Error) {
+      WriteLogLine(Title, Request.Subject, Error.what());
+      return 1;
+    }
+  }
+
+  TWindowRequest Request;
+
+ private:
+  std::string FKey;
+  TInstanceLock FClaim;
+};
+
+// A failure before any window: in the log, and in a report unless the maker asked for
+// none.
+int ReportFailure(TShowing& Showing, const std::exception& Error) {
+  // For the desktop session's log, which keeps what the user's report said.
+  WriteLogLine(Title, Showing.Request.Subject, LogMessageOf(Error));
+  if (!Showing.Request.ErrorWindow) return 1;
+  if (!Showing.Claim(TWindowOffer{})) return 0;
+  Showing.Request.Failure = Error.what();
+  return Showing.Run();
 }
 
 }  // namespace
@@ -43,8 +97,11 @@ int main(int Argc, char** Argv) {
   try {
     Options = ParseCommandLine(Argc, Argv);
   } catch (const TUsageError& Error) {
-    WriteLogLine("jorvUpdate", "", std::string(Error.what()) + "; see \"jorvUpdate --help\"");
+    WriteLogLine(Title, "", std::string(Error.what()) + "; see \"jorvUpdate --help\"");
     return 2;
+  } catch (const TWindowLoadError& Error) {
+    WriteLogLine(Title, "", Error.what());
+    return 1;
   }
   if (!Options.Help.empty()) {
     std::fputs(Options.Help.c_str(), stdout);
@@ -56,7 +113,7 @@ int main(int Argc, char** Argv) {
       std::printf("jorvUpdate %s\n", GetVersion(OwnPath).c_str());
       return FinishOutput(0);
     } catch (const std::exception& Error) {
-      WriteLogLine("jorvUpdate", "", Error.what());
+      WriteLogLine(Title, "", Error.what());
       return 1;
     }
   }
@@ -68,39 +125,26 @@ int main(int Argc, char** Argv) {
   if (Options.Check) return RunCheckCommand(Options.ConfigFile, Options.ReplyFile);
 
   // The check comes first and needs no display: most starts find nothing newer and end
-  // here, at login too, without touching the X server or the window layer. The window is
-  // built only to be shown, and a failure's report opens the display for itself.
+  // here, at login too, without touching the X server or loading the window layer.
   auto Check = std::make_unique<TUpdateCheck>(Options.ConfigFile);
   try {
     Check->ReadConfiguration();
     Check->AskServer();
   } catch (const std::exception& Error) {
-    SetUpApplication(*Check, Options);
-    return Application.ReportFailure(Error);
+    TShowing Showing(*Check, Options);
+    return ReportFailure(Showing, Error);
   }
   if (!Check->Newer()) {
     // Silent on the screen, as when nothing newer is published; but a maker's mistake
     // that keeps every user from updates must reach the session's log.
     const std::string Undecided = Check->Undecided();
-    if (!Undecided.empty()) WriteLogLine("jorvUpdate", Check->AppName, Undecided);
+    if (!Undecided.empty()) WriteLogLine(Title, Check->AppName, Undecided);
     return 0;
   }
-  SetUpApplication(*Check, Options);
-  // Before the display: a start that ends here stays light.
+  TShowing Showing(*Check, Options);
   TWindowOffer News{true};
   ExtractVersionQuad(Check->RemoteAppVers, News.Version);
-  if (!Application.ClaimWindow(News)) return 0;
-  if (!Application.OpenDisplay()) {
-    // As from a timer outside the graphical session: the news must not read as a failure.
-    WriteLogLine(Application.Title, Check->AppName,
-                 Check->RemoteAppVers + " is available (" + Check->LocalAppVers +
-                     " installed), but there is no display to show it");
-    return 1;
-  }
-  Application.CreateForm(MainForm, std::move(Check));
-  // The window has shown itself when it could; the event loop must not show it after a
-  // failed creation.
-  Application.ShowMainForm = false;
-  Application.Run();
-  return Application.ExitCode;
+  if (!Showing.Claim(News)) return 0;
+  Showing.Request.News = std::move(Check);
+  return Showing.Run();
 }

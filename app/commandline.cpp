@@ -1,12 +1,13 @@
 #include "commandline.h"
 
-#include <gtk/gtk.h>
+#include <glib.h>
 
 #include <clocale>
 #include <string_view>
 
 #include "gobjectptr.h"
 #include "outptr.h"
+#include "windowloader.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ const char* const Description =
     "the release wrongly (a download link that opens nothing, say), with the reason on\n"
     "stderr; a maker's build can stop on 1.\n";
 
-// GTK's options matter only to a run that may open a window, and parsing them starts
-// part of the toolkit (its modules among them, --gtk-module's too): the group is added
-// only when such a run names an option that is not ours, or when help on GTK's options
-// is asked for.
+// GTK's options matter only to a run that may open a window, and taking them in loads the
+// window layer and starts part of the toolkit (its modules among them, --gtk-module's
+// too): the group is added only when such a run names an option that is not ours, or when
+// help on GTK's options is asked for.
 bool WantsGtkOptions(int Argc, char** Argv) {
   bool Foreign = false;
   for (int I = 1; I < Argc; ++I) {
@@ -65,8 +66,7 @@ bool WantsGtkOptions(int Argc, char** Argv) {
 
 TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   // GLib's own texts (the help, its errors) would come in the locale's language; every
-  // other message of this program is English. GTK must not set the locale again.
-  gtk_disable_setlocale();
+  // other message of this program is English.
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_MESSAGES, "C");
 
@@ -107,7 +107,7 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   // The context owns the group; the pointer names it for --help-gtk.
   GOptionGroup* GtkOptions = nullptr;
   if (WantsGtkOptions(Argc, Argv)) {
-    GtkOptions = gtk_get_option_group(FALSE);
+    GtkOptions = WindowLayer().ToolkitOptions();
     g_option_context_add_group(Context.get(), GtkOptions);
   }
   TErrorPtr Error;
@@ -126,7 +126,7 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   Options.Check = Check;
   Options.Version = Version;
   Options.NoErrorWindow = NoErrorWindow;
-  const char* Display = gdk_get_display_arg_name();
+  const char* Display = GtkOptions ? WindowLayer().DisplayName() : nullptr;
   if (!Display) Display = g_getenv("DISPLAY");
   if (Display) Options.Display = Display;
   if (ConfigFile) {

@@ -30,5 +30,6 @@ class TUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Needs no display. Throws TUsageError.
+// Needs no display. Throws TUsageError, or TWindowLoadError when GTK's options are named
+// or asked about and the window layer cannot be loaded to take them in.
 TCommandLine ParseCommandLine(int& Argc, char**& Argv);

@@ -1,11 +1,5 @@
 #include "resreader.h"
 
-#include <fcntl.h>
-#include <gelf.h>
-#include <libelf.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,9 +8,8 @@
 #include <string_view>
 
 #include "buildsettings.h"
+#include "elfsection.h"
 #include "exepath.h"
-#include "filedescriptor.h"
-#include "freewith.h"
 
 namespace {
 
@@ -123,8 +116,6 @@ bool IsStreamMarker(const TEntryHeader& Entry) {
          Entry.Resource.Name == TResourceId{std::uint16_t{0}};
 }
 
-using TElfHandle = TOwned<Elf, elf_end>;
-
 [[noreturn]] void ThrowFileError(const std::string& FilePath, const std::string& Reason) {
   throw std::runtime_error("Cannot read the resources of \"" + FilePath + "\": " + Reason);
 }
@@ -223,45 +214,20 @@ namespace {
 
 // Opens OpenPath; FilePath names the file in messages.
 TResourceList ReadResources(const char* OpenPath, const std::string& FilePath) {
-  if (elf_version(EV_CURRENT) == EV_NONE) ThrowFileError(FilePath, elf_errmsg(-1));
-  const TFileDescriptor File(open(OpenPath, O_RDONLY | O_CLOEXEC));
-  if (File.Get() < 0) ThrowFileError(FilePath, ErrnoText(errno));
-  const TElfHandle Image(elf_begin(File.Get(), ELF_C_READ_MMAP, nullptr));
-  if (!Image) ThrowFileError(FilePath, elf_errmsg(-1));
-  if (elf_kind(Image.get()) != ELF_K_ELF) ThrowFileError(FilePath, "not an ELF file");
-  // libelf quietly sees no sections when their table lies past the end of the file.
-  GElf_Ehdr FileHeader;
-  struct stat Status;
-  if (!gelf_getehdr(Image.get(), &FileHeader) || fstat(File.Get(), &Status) != 0) {
-    ThrowFileError(FilePath, elf_errmsg(-1));
+  std::map<std::string, std::string> Sections;
+  try {
+    Sections = ReadElfSections(OpenPath, {JORV_RESOURCE_SECTION});
+  } catch (const std::runtime_error& Error) {
+    ThrowFileError(FilePath, Error.what());
   }
-  const auto FileSize = static_cast<std::uint64_t>(Status.st_size);
-  const std::uint64_t TableSize =
-      std::uint64_t{FileHeader.e_shentsize} * std::max<std::uint64_t>(FileHeader.e_shnum, 1);
-  if (FileHeader.e_shoff != 0 &&
-      (FileHeader.e_shoff > FileSize || FileSize - FileHeader.e_shoff < TableSize)) {
-    ThrowFileError(FilePath, "the section header table lies past the end of the file");
+  const auto Stream = Sections.find(JORV_RESOURCE_SECTION);
+  if (Stream == Sections.end()) return {};
+  try {
+    return ParseResourceStream(reinterpret_cast<const std::uint8_t*>(Stream->second.data()),
+                               Stream->second.size());
+  } catch (const std::runtime_error& Error) {
+    ThrowFileError(FilePath, std::string("malformed resource stream: ") + Error.what());
   }
-  std::size_t NamesIndex = 0;
-  if (elf_getshdrstrndx(Image.get(), &NamesIndex) != 0) ThrowFileError(FilePath, elf_errmsg(-1));
-
-  for (Elf_Scn* Section = elf_nextscn(Image.get(), nullptr); Section;
-       Section = elf_nextscn(Image.get(), Section)) {
-    GElf_Shdr Header;
-    if (!gelf_getshdr(Section, &Header)) ThrowFileError(FilePath, elf_errmsg(-1));
-    const char* Name = elf_strptr(Image.get(), NamesIndex, Header.sh_name);
-    if (!Name || std::strcmp(Name, JORV_RESOURCE_SECTION) != 0) continue;
-    if (Header.sh_type == SHT_NOBITS) ThrowFileError(FilePath, "the resource section is empty");
-    const Elf_Data* Contents = elf_getdata(Section, nullptr);
-    if (!Contents) ThrowFileError(FilePath, elf_errmsg(-1));
-    try {
-      return ParseResourceStream(static_cast<const std::uint8_t*>(Contents->d_buf),
-                                 Contents->d_size);
-    } catch (const std::runtime_error& Error) {
-      ThrowFileError(FilePath, std::string("malformed resource stream: ") + Error.what());
-    }
-  }
-  return {};
 }
 
 }  // namespace

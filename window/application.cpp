@@ -65,33 +65,17 @@ void TApplication::Run() {
   FMainForm.reset();
 }
 
-bool TApplication::ClaimWindow(const TWindowOffer& Offer) {
-  if (FClaimed || WindowKey.empty()) return true;
-  const TInstanceLock::TOutcome Outcome = FInstance.Claim(WindowKey, Offer);
-  if (!Outcome.Show) {
-    WriteLogLine(Title, Subject,
-                 Outcome.Answer == caReportShown
-                     ? "an error report for this configuration is already shown"
-                     : "a window for this update is already shown");
-    return false;
-  }
-  if (!Outcome.Unclaimed.empty()) {
-    WriteLogLine(Title, Subject, Outcome.Unclaimed + "; this window shows as well");
-  }
-  FClaimed = true;
-  if (FInstance.Fd() >= 0) {
-    ActOnRequests(FInstance, [this] {
-      WriteLogLine(Title, Subject, "a later start has newer news to show; this window gives way");
-      // A report waiting for its answer ends as after OK.
-      const TGListPtr Windows(gtk_window_list_toplevels());
-      for (GList* Each = Windows.get(); Each; Each = Each->next) {
-        if (GTK_IS_DIALOG(Each->data)) gtk_dialog_response(GTK_DIALOG(Each->data), GTK_RESPONSE_OK);
-      }
-      ExitCode = 0;
-      Terminate();
-    });
-  }
-  return true;
+void TApplication::ActOnClaim(TInstanceLock& Claim) {
+  ActOnRequests(Claim, [this] {
+    WriteLogLine(Title, Subject, "a later start has newer news to show; this window gives way");
+    // A report waiting for its answer ends as after OK.
+    const TGListPtr Windows(gtk_window_list_toplevels());
+    for (GList* Each = Windows.get(); Each; Each = Each->next) {
+      if (GTK_IS_DIALOG(Each->data)) gtk_dialog_response(GTK_DIALOG(Each->data), GTK_RESPONSE_OK);
+    }
+    ExitCode = 0;
+    Terminate();
+  });
 }
 
 const TResourceList& TApplication::Resources() {
@@ -112,18 +96,18 @@ const TPictureSizes& TApplication::IconsIfReadable() noexcept {
   }
 }
 
-int TApplication::ReportFailure(const std::exception& Error) {
-  ShowException(Error);
+int TApplication::ReportFailure(const std::string& Message) {
+  ShowReport(Message);
   return ExitCode;
 }
 
 void TApplication::ShowException(const std::exception& Error) {
   // For the desktop session's log, which keeps what the user's report said.
   WriteLogLine(Title, Subject, LogMessageOf(Error));
-  if (ErrorWindow && !ClaimWindow(TWindowOffer{})) {
-    Terminate();
-    return;
-  }
+  ShowReport(Error.what());
+}
+
+void TApplication::ShowReport(const std::string& Message) {
   if (!ErrorWindow || !OpenDisplay()) {
     if (ErrorWindow) {
       WriteLogLine(Title, Subject, "cannot open the X display; a graphical session is needed");
@@ -133,6 +117,6 @@ void TApplication::ShowException(const std::exception& Error) {
     return;
   }
   // Cancel kills the program, as the report says.
-  if (!RunErrorReport(Title, Subject, Error.what(), IconsIfReadable())) std::_Exit(0);
+  if (!RunErrorReport(Title, Subject, Message, IconsIfReadable())) std::_Exit(0);
   if (!FMainForm || !FMainForm->Visible()) Terminate();
 }

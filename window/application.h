@@ -29,13 +29,15 @@ class TApplication {
   bool ErrorWindow = true;
   // What the process ends with: 0, or 1 when an error was not shown in a report.
   int ExitCode = 0;
-  // What a window of this process is about (see WindowClaimKey): one process of the
-  // user shows a window about it at a time. Empty: no such claim.
-  std::string WindowKey;
 
   // Opens the display and starts the toolkit, the first time; nothing before it needs
   // either. False without a display.
   bool OpenDisplay();
+
+  // From now on, acts on the requests of later starts about the same window (see
+  // TInstanceLock), which this process has claimed: presents its windows, or gives way to
+  // a start with newer news. Claim outlives the event loop.
+  void ActOnClaim(TInstanceLock& Claim);
 
   // Creates the main window from Args, which the application then owns and which ends
   // it when closed, and runs its creation handler; an exception from either goes to the
@@ -48,21 +50,14 @@ class TApplication {
   // makes one turn that does not wait. Then releases the main window.
   void Run();
 
-  // Claims WindowKey for a window showing Offer (see TInstanceLock), once, before the
-  // display is opened; later starts about the same then present this process's windows,
-  // or take the claim over. False when another process of the user shows its window
-  // instead, having been asked to present it: the line saying so is in the log, and
-  // nothing is to be shown here.
-  bool ClaimWindow(const TWindowOffer& Offer);
-
   // Runs an event handler; an exception leaving it goes to the error report. False when
   // one did.
   template <typename F>
   bool RunHandler(F&& Handler) noexcept;
 
-  // Reports a failure that came before any window: the error report, or the log alone
-  // (see ShowException). Returns the exit status.
-  int ReportFailure(const std::exception& Error);
+  // Reports a failure that came before any window, its message already in the log: the
+  // error report, or nothing more (see ShowReport). Returns the exit status.
+  int ReportFailure(const std::string& Message);
 
   // The executable's own resources.
   const TResourceList& Resources();
@@ -72,16 +67,16 @@ class TApplication {
   const TPictureSizes& IconsIfReadable() noexcept;
 
  private:
-  // Writes the message to stderr, then shows a modal report with OK and Cancel, claiming
-  // the window and opening the display for it. Cancel or closing it ends the process at once with
-  // status 0. After OK a main window that is not on the screen would leave the process running with
-  // nothing to end it, so the application ends too. Without a display, or without ErrorWindow, the
-  // application ends with status 1.
+  // Writes the message to stderr, then reports it (see ShowReport).
   void ShowException(const std::exception& Error);
+  // Shows a modal report of Message with OK and Cancel, opening the display for it. Cancel
+  // or closing it ends the process at once with status 0. After OK a main window that is
+  // not on the screen would leave the process running with nothing to end it, so the
+  // application ends too. Without a display, or without ErrorWindow, the application ends
+  // with status 1.
+  void ShowReport(const std::string& Message);
 
   std::unique_ptr<TForm> FMainForm;
-  TInstanceLock FInstance;
-  bool FClaimed = false;
   bool FDisplayOpen = false;
   bool FTerminated = false;
   TPictureSizes FIcons;
