@@ -9,6 +9,7 @@
 #include "errorreport.h"
 #include "linkaddress.h"
 #include "logline.h"
+#include "picturekind.h"
 #include "resreader.h"
 #include "standardstreams.h"
 #include "tagmistakes.h"
@@ -154,6 +155,9 @@ int RunCheckCommand(const std::string& ConfigurationFile, const std::string& Rep
     Check.Conf.Locate();
     Report("Configuration", DisplayFileName(Check.Conf.Path()));
     Check.ReadConfiguration();
+    // The window decodes the icon only to show it, and refuses one that is not a raster
+    // picture; the dry run tells that from the file's first bytes.
+    if (!Check.IconFile.empty()) RasterFormatOf(Check.IconFile);
     Report("Installed version", Check.LocalAppVers);
     Report("Check address", ShownAddress(Check.Conf.CheckAddress()));
     ReportLink("Website link", WrittenLinkTarget(Check.CompanyWebsite));

@@ -7,7 +7,6 @@
 #include "errorreport.h"
 #include "getvers_lin.h"
 #include "linkaddress.h"
-#include "picturekind.h"
 #include "regularfile.h"
 #include "tagmistakes.h"
 #include "tagtext.h"
@@ -42,10 +41,7 @@ TUpdateCheck::TUpdateCheck(std::string ConfigurationFile) : Conf(std::move(Confi
 void TUpdateCheck::ReadConfiguration() {
   Conf.Load();
   const std::string IconPath = Conf.IconPath();
-  if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
-    RasterFormatOf(IconPath);
-    IconFile = IconPath;
-  }
+  if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) IconFile = IconPath;
   LocalAppVers = Conf.Value("AppVersLocal");
   AppName = Conf.Value("AppName");
   AppDesc = Conf.Value("AppDesc");

@@ -1,6 +1,6 @@
 #pragma once
 
-// The update check, without a window: it reads the configuration and the icon, asks the
+// The update check, without a window: it reads the configuration, asks the
 // maker's server and decides. The window shows what it found, and is built only then;
 // the command line's --check reports it step by step, so a maker's dry run reads, asks
 // and decides exactly as the window run does.
@@ -22,8 +22,8 @@ class TUpdateCheck {
   TUpdateCheck& operator=(const TUpdateCheck&) = delete;
 
   // The check's steps, in order; each throws when it fails.
-  // Loads the configuration, tells the kind of the icon it names when that file exists,
-  // and reads the texts the window shows.
+  // Loads the configuration, finds the icon it names, and reads the texts the window
+  // shows.
   void ReadConfiguration();
   // HEAD, then GET, of the check address, both within one deadline; the reply into
   // MemoHTML, and the available version and download page read from it.
@@ -45,8 +45,8 @@ class TUpdateCheck {
   std::string AppDesc;
   std::string CompanyName;
   std::string CompanyWebsite;
-  // The configured icon's file, known to hold a raster picture, which the window decodes
-  // when it shows; empty when the file does not exist.
+  // The configured icon's file, which the window reads only to show it; empty when the
+  // file does not exist.
   std::string IconFile;
 
   THttpClient IdHTTP1;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "outptr.h"
+#include "picturekind.h"
 #include "textcodec.h"
 
 namespace {
@@ -22,6 +23,9 @@ bool IsRaster(const gchar* Format) {
 }  // namespace
 
 TGObjectPtr<GdkPixbuf> ReadPictureFile(const std::string& Path) {
+  // The picture libraries load a decoder for whatever they are handed, the one for SVG
+  // with a whole drawing stack: the first bytes are looked at first.
+  RasterFormatOf(Path);
   const std::string Shown = "\"" + DisplayFileName(Path) + "\"";
   // The header tells the format and the size before anything is decoded: a huge picture
   // would take memory in proportion to its pixels, and the window shows only a few.

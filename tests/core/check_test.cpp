@@ -186,7 +186,7 @@ TEST_F(UpdateCheck, AnUndecidedCheckSaysWhy) {
   EXPECT_EQ(Check.Undecided().find("secret"), std::string::npos) << Check.Undecided();
 }
 
-// The check tells an icon's kind by its first bytes; the window decodes it when it shows.
+// A picture's kind, told by its first bytes before any picture library sees the file.
 TEST(PictureKind, IsToldFromTheFirstBytes) {
   TTempDir Dir;
   const struct {
@@ -223,13 +223,6 @@ TEST(PictureKind, IsToldFromTheFirstBytes) {
           << Error.what();
     }
   }
-}
-
-TEST_F(UpdateCheck, RefusesAVectorIconBeforeAsking) {
-  WriteFile(Dir / "icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
-  Stage(Server.Url("/check"), "icon.svg");
-  TUpdateCheck Check(ConfigFile());
-  EXPECT_THROW(Check.ReadConfiguration(), std::runtime_error);
 }
 
 }  // namespace

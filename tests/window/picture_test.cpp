@@ -50,8 +50,8 @@ TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
       {"cut short: shown as a grey box", "cut.png", Png.substr(0, 100), "Read Error"},
       {"a vector picture: work without bound", "icon.svg",
        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
-       "is in the svg format; only raster pictures"},
-      {"not a picture", "broken.png", "not a picture", "Not a PNG file"},
+       "is not a raster picture"},
+      {"not a picture", "broken.png", "not a picture", "is not a raster picture"},
   };
   for (const auto& Case : Cases) {
     const std::string Path = Dir / Case.Name;
