@@ -66,7 +66,12 @@ class TShowing {
     try {
       return WindowLayer().RunWindow(Request);
     } catch (const TWindowLoadError& Error) {
-      WriteLogLine(Title, Request.Subject, Error.what());
+      // The news, at least, must reach the log.
+      const std::string Shown = Request.News
+                                    ? Request.News->RemoteAppVers + " is available (" +
+                                          Request.News->LocalAppVers + " installed), but the window"
+                                    : "the error report";
+      WriteLogLine(Title, Request.Subject, Shown + " cannot be shown: " + Error.what());
       return 1;
     }
   }

@@ -24,7 +24,8 @@ chmod +x "$stage/browser"
 printf '[Desktop Entry]\nType=Application\nName=No browser\nExec=%s %%u\nMimeType=x-scheme-handler/http;\n' \
   "$stage/browser" >"$stage/data/applications/nobrowser.desktop"
 printf '[Default Applications]\nx-scheme-handler/http=nobrowser.desktop\n' >"$stage/config/mimeapps.list"
-export XDG_DATA_HOME=$stage/data XDG_CONFIG_HOME=$stage/config DBUS_SESSION_BUS_ADDRESS=disabled:
+export XDG_DATA_HOME=$stage/data XDG_CONFIG_HOME=$stage/config XDG_CACHE_HOME=$stage/cache \
+  DBUS_SESSION_BUS_ADDRESS=disabled:
 
 export stage
 check() {  # name, installed version, check address, keys for a window (none: the silent path)

@@ -745,6 +745,122 @@ TEST_F(EndToEnd, ReasonsAreInEnglishUnderAnyLocale) {
       << Program->Errors();
 }
 
+// The window layer, and the toolkit under it, are loaded only to show a window: the
+// loader's own report lists what each start mapped. An SVG icon is not looked at.
+TEST_F(EndToEnd, OnlyAWindowLoadsTheToolkit) {
+  WriteFile(Dir / "app/icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+  WriteConfig("1.0.0.11", Server.Url("/check"), "icon.svg");
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  const std::string Layer = Dir / "cache/jorvUpdate/window-";
+  const std::string Toolkit[] = {"libgtk-x11-2.0", "libgdk-x11-2.0", "libgdk_pixbuf",
+                                 "libpango",       "libcairo",       "libatk",
+                                 "librsvg",        "libX11",         Layer};
+  const struct {
+    const char* What;
+    std::vector<std::string> Arguments;
+    int Exit;
+  } Cases[] = {
+      {"the silent path", {}, 0},
+      {"--check, which refuses the icon", {"--check"}, 1},
+      {"--version", {"--version"}, 0},
+      {"--help", {"--help"}, 0},
+  };
+  for (const auto& Case : Cases) {
+    const auto Program = Start(Case.Arguments, {"LD_DEBUG=files"});
+    EXPECT_EQ(Program->Wait(), Case.Exit) << Case.What;
+    const std::string Loaded = Program->Errors();
+    ASSERT_NE(Loaded.find("file=libcurl"), std::string::npos) << Case.What << ": " << Loaded;
+    for (const std::string& Library : Toolkit)
+      EXPECT_EQ(Loaded.find(Library), std::string::npos) << Case.What << " loaded " << Library;
+  }
+
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto Program = Start({}, {"LD_DEBUG=files"});
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u);
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+  for (const std::string& Library : {std::string("libgtk-x11-2.0"), Layer})
+    EXPECT_NE(Program->Errors().find(Library), std::string::npos) << "not loaded: " << Library;
+}
+
+// A maker copies the executable alone beside the configuration: it carries its window
+// layer, writes it once to the user's cache, private to the user, and loads it from there.
+TEST_F(EndToEnd, TheExecutableAloneShowsTheWindowAndTheReport) {
+  const auto Copies = [&] {
+    std::vector<std::filesystem::path> Found;
+    for (const auto& Entry : std::filesystem::directory_iterator(Dir / "cache/jorvUpdate"))
+      Found.push_back(Entry.path());
+    return Found;
+  };
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto First = Start();
+  const Window Client = X->WaitForWindow(First->Pid());
+  ASSERT_NE(Client, 0u) << First->Errors();
+  EXPECT_EQ(X->Title(Client), "Inkwell Editor - jorvUpdate");
+  X->Close(Client);
+  EXPECT_EQ(First->Wait(), 0);
+  EXPECT_EQ(First->Errors(), "");
+  ASSERT_EQ(Copies().size(), 1u);
+  const std::filesystem::path Copy = Copies().front();
+  struct stat Folder, Written;
+  ASSERT_EQ(stat((Dir / "cache/jorvUpdate").c_str(), &Folder), 0);
+  EXPECT_EQ(Folder.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(Copy.c_str(), &Written), 0);
+
+  // A copy cut short, as by a full disk before it was checked, is written again.
+  std::filesystem::resize_file(Copy, 4096);
+  ReplyStatus = 404;
+  const auto Failed = Start();
+  const Window Report = X->WaitForWindow(Failed->Pid());
+  ASSERT_NE(Report, 0u) << Failed->Errors();
+  X->PressKeys({"Return"});
+  EXPECT_EQ(Failed->Wait(), 0);
+  EXPECT_EQ(Copies(), std::vector<std::filesystem::path>{Copy});
+  EXPECT_EQ(std::filesystem::file_size(Copy), static_cast<std::uintmax_t>(Written.st_size));
+}
+
+// A cache that cannot hold the layer leaves it to memory; when neither can (here a file
+// size limit of 0 bytes), the news is one line in the log, and the start ends with 1.
+TEST_F(EndToEnd, ALayerThatCannotBeLoadedLeavesTheNewsInTheLog) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  WriteFile(Dir / "cache", "a file where the cache folder would be");
+  const auto FromMemory = Start();
+  const Window Client = X->WaitForWindow(FromMemory->Pid());
+  ASSERT_NE(Client, 0u) << FromMemory->Errors();
+  X->Close(Client);
+  EXPECT_EQ(FromMemory->Wait(), 0);
+  EXPECT_EQ(FromMemory->Errors(),
+            "jorvUpdate: the window layer is loaded from memory: cannot make \"" +
+                (Dir / "cache/jorvUpdate") + "\": Not a directory\n");
+
+  std::filesystem::remove(Dir / "cache");
+  X->WatchMaps();
+  // The log is a pipe here, which the limit does not touch.
+  const auto Refused =
+      Start({}, {},
+            {"bash", "-c",
+             "set -o pipefail; (ulimit -f 0; trap '' XFSZ; exec \"$@\") 2>&1 | cat >&2", "bash"});
+  EXPECT_EQ(Refused->Wait(), 1);
+  const std::string Errors = Refused->Errors();
+  EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
+  EXPECT_EQ(Errors.rfind("jorvUpdate: Inkwell Editor: 1.0.0.11 is available (1.0.0.10 installed), "
+                         "but the window cannot be shown: cannot load the window layer: cannot "
+                         "write \"" +
+                             (Dir / "cache/jorvUpdate/window-"),
+                         0),
+            0u)
+      << Errors;
+  EXPECT_NE(Errors.find(".so\": File too large; nor from memory: cannot fill a memory file: File "
+                        "too large\n"),
+            std::string::npos)
+      << Errors;
+  EXPECT_FALSE(X->AnyWindowMapped());
+  EXPECT_TRUE(std::filesystem::is_empty(Dir / "cache/jorvUpdate")) << "a passing copy was left";
+}
+
 // Without a display: what a maker or a script sees of each option.
 TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
   ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");

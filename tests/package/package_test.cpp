@@ -5,8 +5,10 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
+#include "elfsection.h"
 #include "getvers_lin.h"
 #include "gobjectptr.h"
 #include "testutil.h"
@@ -71,12 +73,30 @@ TEST(Package, DeclaresItsLibrariesAndPassesLintian) {
   EXPECT_EQ(Tags.find("hardening-"), std::string::npos) << Tags;
 }
 
+// Both the program and its window layer, installed as a file of its own: gdb finds their
+// symbols by their build-ids.
 TEST(Package, KeepsItsDebuggingSymbolsApart) {
+  const std::string Package = FindPackage();
   const std::string Symbols = FindFile("jorvupdate-dbgsym_", ".deb");
   ASSERT_FALSE(Symbols.empty()) << "no -dbgsym package in " << JORV_PACKAGE_DIR;
+  TTempDir Root;
+  RunTool({"dpkg-deb", "-x", Package, Root.Path()});
   const std::string Files = RunTool({"dpkg-deb", "-c", Symbols});
-  EXPECT_NE(Files.find("./usr/lib/debug/.build-id/"), std::string::npos) << Files;
-  EXPECT_NE(Files.find(".debug\n"), std::string::npos) << Files;
+  for (const char* Object :
+       {"usr/bin/jorvUpdate", "usr/lib/" DEB_HOST_MULTIARCH "/jorvupdate/jorvUpdateWindow.so"}) {
+    const std::string Path = Root / Object;
+    std::string Note = ReadElfSections(Path.c_str(), {".note.gnu.build-id"})[".note.gnu.build-id"];
+    ASSERT_GT(Note.size(), 17u) << Object;
+    std::string Id;
+    for (std::size_t I = 16; I < Note.size(); ++I) {
+      char Digits[3];
+      std::snprintf(Digits, sizeof Digits, "%02x", static_cast<unsigned char>(Note[I]));
+      Id += Digits;
+    }
+    const std::string Debug =
+        "./usr/lib/debug/.build-id/" + Id.substr(0, 2) + "/" + Id.substr(2) + ".debug\n";
+    EXPECT_NE(Files.find(Debug), std::string::npos) << Object << ": " << Files;
+  }
 }
 
 }  // namespace
