@@ -5,8 +5,10 @@
 //   interleave ROUNDS -- NAME MODE PROGRAM [ARG...] -- NAME MODE PROGRAM [ARG...] ...
 //
 // MODE "exit" times the command until it exits; "map" times it until a window of any
-// client is mapped on the display, then ends it. Output: one line per command,
-// "NAME<TAB>MILLISECONDS<TAB>KIB".
+// client is mapped on the display, then ends it. "exit-cold" and "map-cold" do the same
+// after dropping the files that COLD_FILES lists (separated by ":") from the page cache,
+// as after a reboot or on a desktop that has not used them; pages that a running process
+// maps stay. Output: one line per command, "NAME<TAB>MILLISECONDS<TAB>KIB".
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -28,6 +30,7 @@ namespace {
 struct TCommand {
   std::string Name;
   bool UntilMapped = false;
+  bool Cold = false;
   std::vector<char*> Argv;
   std::vector<double> Milliseconds;
   std::vector<double> Kib;
@@ -48,7 +51,23 @@ void WaitForMap(Display* Screen) {
   }
 }
 
+void DropFromCache(const char* Files) {
+  std::string List = Files ? Files : "";
+  for (std::size_t Start = 0; Start < List.size();) {
+    std::size_t End = List.find(':', Start);
+    if (End == std::string::npos) End = List.size();
+    const std::string Path = List.substr(Start, End - Start);
+    const int File = open(Path.c_str(), O_RDONLY);
+    if (File >= 0) {
+      posix_fadvise(File, 0, 0, POSIX_FADV_DONTNEED);
+      close(File);
+    }
+    Start = End + 1;
+  }
+}
+
 bool RunOnce(TCommand& Command, Display* Screen) {
+  if (Command.Cold) DropFromCache(std::getenv("COLD_FILES"));
   if (Screen) {
     XSync(Screen, False);
     while (XPending(Screen)) {
@@ -90,7 +109,7 @@ bool RunOnce(TCommand& Command, Display* Screen) {
 
 int main(int Argc, char** Argv) {
   if (Argc < 3 || std::strcmp(Argv[2], "--") != 0) {
-    std::fputs("usage: interleave ROUNDS -- NAME exit|map PROGRAM [ARG...] [-- ...]\n", stderr);
+    std::fputs("usage: interleave ROUNDS -- NAME exit|map[-cold] PROGRAM [ARG...] [-- ...]\n", stderr);
     return 2;
   }
   const int Rounds = std::atoi(Argv[1]);
@@ -99,7 +118,9 @@ int main(int Argc, char** Argv) {
     if (I + 2 >= Argc) return 2;
     TCommand Command;
     Command.Name = Argv[I];
-    Command.UntilMapped = std::strcmp(Argv[I + 1], "map") == 0;
+    const std::string Mode = Argv[I + 1];
+    Command.UntilMapped = Mode.rfind("map", 0) == 0;
+    Command.Cold = Mode.size() > 5 && Mode.substr(Mode.size() - 5) == "-cold";
     for (I += 2; I < Argc && std::strcmp(Argv[I], "--") != 0; ++I)
       Command.Argv.push_back(Argv[I]);
     Command.Argv.push_back(nullptr);

@@ -5,21 +5,36 @@
 #   jorvUpdate       on the silent path (the available version is not newer);
 #   limit            the least a program that may show a window needs: GTK+ 2 opens the
 #                    display, libcurl makes the same HEAD and GET over one connection;
-#   no display       the same HEAD and GET with libcurl alone;
+#   no display       the same HEAD and GET with libcurl alone: the floor;
 #   curl+sort -V     the usual hand-made alternative, a shell script;
-#   newer, report    jorvUpdate until its window, or its error report, is mapped.
-# It prints the median wall time and peak resident memory of each and the silent path's
-# ratios to the first three. ROUNDS sets the number of rounds (default 41).
+#   newer, report    jorvUpdate until its window, or its error report, is mapped;
+#   ... before       the same, built from BASELINE (default a71c7f8, the last commit that
+#                    linked the window into the executable), in the same run.
+# A second, cold series drops from the page cache, before each command, the libraries only
+# the window needs (those of GTK+ 2 that no running program maps) and the window layer.
+# It prints the median wall time and peak resident memory of each and the ratios.
+# ROUNDS sets the number of rounds (default 41).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${ROUNDS:-41}
+baseline=${BASELINE:-a71c7f8}
 
 . scripts/lib.sh
 scripts/install-deps.sh demo curl
 build_preset release
 out=$PWD/build/bench
 rm -rf "$out"
-mkdir -p "$out/silent" "$out/newer" "$out/report"
+mkdir -p "$out/silent" "$out/newer" "$out/report" "$out/silent-before" "$out/newer-before"
+# The baseline, built once per commit from the files git keeps of it.
+before=$PWD/build/bench-baseline-$baseline
+if [ ! -x "$before/build/jorvUpdate" ]; then
+  rm -rf "$before"
+  mkdir -p "$before"
+  git archive "$baseline" | tar -x -C "$before"
+  cmake -S "$before" -B "$before/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJORV_BUILD_TESTS=OFF \
+    -DJORV_BUILD_DEMO=OFF >/dev/null
+  cmake --build "$before/build" -j"$(nproc)" --target jorvUpdate -- --no-print-directory >/dev/null
+fi
 # shellcheck disable=SC2046
 g++ -O2 -std=c++17 -Wno-deprecated-declarations -DLIMIT_DISPLAY bench/limit.cpp -o "$out/limit" $(pkg-config --cflags --libs gtk+-2.0 libcurl)
 # shellcheck disable=SC2046
@@ -39,35 +54,69 @@ pids+=($!)
 sleep 1
 url=http://127.0.0.1:$demo_port/check
 
-for path in silent newer report; do
-  cp build/jorvUpdate "$out/$path/"
-  installed=$([ $path = newer ] && echo 2.0.3.0 || echo 2.1.0.0)
+for path in silent newer report silent-before newer-before; do
+  case $path in
+    *-before) cp "$before/build/jorvUpdate" "$out/$path/" ;;
+    *) cp build/jorvUpdate "$out/$path/" ;;
+  esac
+  installed=$([ "${path%-before}" = newer ] && echo 2.0.3.0 || echo 2.1.0.0)
   address=$([ $path = report ] && echo "$url-missing" || echo "$url")
   config_document AppName Bench AppVersLocal "$installed" AppUrlChk "$address" \
     >"$out/$path/jorvUpdateConfig.xml"
 done
-for command in "$out/silent/jorvUpdate" "$out/limit $url" "$out/nodisplay $url" \
-  "bench/curl-sortv.sh $out/silent/jorvUpdateConfig.xml"; do
+export XDG_CACHE_HOME=$out/cache
+for command in "$out/silent/jorvUpdate" "$out/silent-before/jorvUpdate" "$out/limit $url" \
+  "$out/nodisplay $url" "bench/curl-sortv.sh $out/silent/jorvUpdateConfig.xml"; do
   $command >/dev/null || { echo "failed: $command"; exit 1; }
 done
+# The first window writes the window layer to the cache; the runs measure the ones after.
+"$out/newer/jorvUpdate" &
+timeout 60 xdotool search --sync --onlyvisible --pid $! >/dev/null
+kill $!
+wait $! 2>/dev/null || true
 
 "$out/interleave" "$rounds" \
   -- jorvUpdate exit "$out/silent/jorvUpdate" \
+  -- "jorvUpdate before" exit "$out/silent-before/jorvUpdate" \
   -- limit exit "$out/limit" "$url" \
   -- "no display" exit "$out/nodisplay" "$url" \
   -- "curl+sort -V" exit bench/curl-sortv.sh "$out/silent/jorvUpdateConfig.xml" \
   -- "newer, to mapped" map "$out/newer/jorvUpdate" \
+  -- "newer before" map "$out/newer-before/jorvUpdate" \
   -- "report, to mapped" map "$out/report/jorvUpdate" >"$out/results.tsv"
 
-echo "$rounds rounds, interleaved"
+# Libraries of the window alone that no running program (the X server, the window
+# manager, the demo server) keeps mapped, and the window layer in the cache.
+libraries() { ldd "$1" | awk '$3 ~ /^\// { print $3 }' | xargs -r readlink -f | sort -u; }
+mapped=$(for pid in "${pids[@]}"; do awk '$6 ~ /^\// { print $6 }' "/proc/$pid/maps"; done |
+  sort -u)
+cold=$(comm -23 <(libraries build/window/jorvUpdateWindow.so) <(libraries build/jorvUpdate) |
+  comm -23 - <(echo "$mapped"))
+COLD_FILES=$(echo "$cold" "$out"/cache/jorvUpdate/window-*.so | tr ' \n' '::')
+export COLD_FILES
+"$out/interleave" "$rounds" \
+  -- "jorvUpdate, cold" exit-cold "$out/silent/jorvUpdate" \
+  -- "before, cold" exit-cold "$out/silent-before/jorvUpdate" \
+  -- "no display, cold" exit-cold "$out/nodisplay" "$url" \
+  -- "newer, cold" map-cold "$out/newer/jorvUpdate" \
+  -- "newer before, cold" map-cold "$out/newer-before/jorvUpdate" >>"$out/results.tsv"
+
+echo "$rounds rounds, interleaved; cold: $(echo "$cold" | wc -l) libraries dropped, and the layer"
 awk -F'\t' '
+  function ratio(a, b) {
+    printf "  %-34s wall time %.2f, peak memory %.2f\n", a " / " b, ms[a] / ms[b], kib[a] / kib[b]
+  }
   { name[NR] = $1; ms[$1] = $2; kib[$1] = $3 }
   END {
-    printf "%-18s %10s %14s\n", "", "median ms", "peak RSS KiB"
-    for (i = 1; i <= NR; i++) printf "%-18s %10.1f %14d\n", name[i], ms[name[i]], kib[name[i]]
-    print "silent path, jorvUpdate against:"
-    split("limit|no display|curl+sort -V", ref, "|")
-    for (i = 1; i <= 3; i++)
-      printf "  %-14s wall time %.2f, peak memory %.2f\n", ref[i], ms["jorvUpdate"] / ms[ref[i]],
-             kib["jorvUpdate"] / kib[ref[i]]
+    printf "%-20s %10s %14s\n", "", "median ms", "peak RSS KiB"
+    for (i = 1; i <= NR; i++) printf "%-20s %10.1f %14d\n", name[i], ms[name[i]], kib[name[i]]
+    print "ratios:"
+    ratio("jorvUpdate", "no display")
+    ratio("jorvUpdate", "limit")
+    ratio("jorvUpdate", "curl+sort -V")
+    ratio("jorvUpdate", "jorvUpdate before")
+    ratio("newer, to mapped", "newer before")
+    ratio("jorvUpdate, cold", "no display, cold")
+    ratio("jorvUpdate, cold", "before, cold")
+    ratio("newer, cold", "newer before, cold")
   }' "$out/results.tsv"
