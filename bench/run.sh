@@ -101,7 +101,7 @@ export COLD_FILES
   -- "newer, cold" map-cold "$out/newer/jorvUpdate" \
   -- "newer before, cold" map-cold "$out/newer-before/jorvUpdate" >>"$out/results.tsv"
 
-echo "$rounds rounds, interleaved; cold: $(echo "$cold" | wc -l) libraries dropped, and the layer"
+echo "$rounds rounds, interleaved; cold: the layer and" $(echo "$cold" | xargs -n 1 basename) "dropped"
 awk -F'\t' '
   function ratio(a, b) {
     printf "  %-34s wall time %.2f, peak memory %.2f\n", a " / " b, ms[a] / ms[b], kib[a] / kib[b]
