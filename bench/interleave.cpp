@@ -109,7 +109,8 @@ bool RunOnce(TCommand& Command, Display* Screen) {
 
 int main(int Argc, char** Argv) {
   if (Argc < 3 || std::strcmp(Argv[2], "--") != 0) {
-    std::fputs("usage: interleave ROUNDS -- NAME exit|map[-cold] PROGRAM [ARG...] [-- ...]\n", stderr);
+    std::fputs("usage: interleave ROUNDS -- NAME exit|map[-cold] PROGRAM [ARG...] [-- ...]\n",
+               stderr);
     return 2;
   }
   const int Rounds = std::atoi(Argv[1]);
