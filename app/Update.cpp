@@ -11,6 +11,8 @@
 #include "getvers_lin.h"
 #include "instancelock.h"
 #include "logline.h"
+#include "news.h"
+#include "newsof.h"
 #include "standardstreams.h"
 #include "updatecheck.h"
 #include "windowloader.h"
@@ -57,21 +59,21 @@ class TShowing {
     if (!Outcome.Unclaimed.empty()) {
       WriteLogLine(Title, Request.Subject, Outcome.Unclaimed + "; this window shows as well");
     }
-    if (FClaim.Fd() >= 0) Request.Claim = &FClaim;
+    if (FClaim.Fd() >= 0)
+      Request.LaterStarts = {FClaim.Fd(), [this] { return FClaim.TakeRequest(); }};
     return true;
   }
 
   // Loads the window layer and runs the request; the exit status.
   int Run() {
     try {
-      return WindowLayer().RunWindow(Request);
+      return WindowLayer(Request.Subject).RunWindow(Request);
     } catch (const TWindowLoadError& Error) {
       // The news, at least, must reach the log.
-      const std::string Shown = Request.News
-                                    ? Request.News->RemoteAppVers + " is available (" +
-                                          Request.News->LocalAppVers + " installed), but the window"
-                                    : "the error report";
-      WriteLogLine(Title, Request.Subject, Shown + " cannot be shown: " + Error.what());
+      const std::string Unshown = std::string("cannot be shown: ") + Error.what();
+      WriteLogLine(Title, Request.Subject,
+                   Request.News ? UnshownNews(*Request.News, "the window " + Unshown)
+                                : "the error report " + Unshown);
       return 1;
     }
   }
@@ -90,7 +92,13 @@ int ReportFailure(TShowing& Showing, const std::exception& Error) {
   WriteLogLine(Title, Showing.Request.Subject, LogMessageOf(Error));
   if (!Showing.Request.ErrorWindow) return 1;
   if (!Showing.Claim(TWindowOffer{})) return 0;
+  Showing.Request.News.reset();
   Showing.Request.Failure = Error.what();
+  try {
+    Showing.Request.ProgramIcon = ProgramIconFiles();
+  } catch (const std::exception&) {
+    // The report may be telling this very failure: it shows without the icon.
+  }
   return Showing.Run();
 }
 
@@ -147,9 +155,17 @@ int main(int Argc, char** Argv) {
     return 0;
   }
   TShowing Showing(*Check, Options);
+  try {
+    // What the window shows, read before the claim: the check read the configuration's
+    // part, and the program's resources hold the rest.
+    Showing.Request.News = NewsOf(*Check);
+    Showing.Request.ProgramIcon = ProgramIconFiles();
+  } catch (const std::exception& Error) {
+    return ReportFailure(Showing, Error);
+  }
+  Check.reset();
   TWindowOffer News{true};
-  ExtractVersionQuad(Check->RemoteAppVers, News.Version);
+  ExtractVersionQuad(Showing.Request.News->RemoteAppVers, News.Version);
   if (!Showing.Claim(News)) return 0;
-  Showing.Request.News = std::move(Check);
   return Showing.Run();
 }

@@ -9,8 +9,7 @@
 #include "errorreport.h"
 #include "linkaddress.h"
 #include "logline.h"
-#include "picturekind.h"
-#include "resreader.h"
+#include "newsof.h"
 #include "standardstreams.h"
 #include "tagmistakes.h"
 #include "textcodec.h"
@@ -65,7 +64,7 @@ void WarnOfConfiguration(const TUpdateCheck& Check) {
            "the download page that users are sent to; publish it over https");
   }
   const std::string Icon = Check.Conf.Value("AppIcon");
-  if (!Icon.empty() && Check.IconFile.empty()) {
+  if (!Icon.empty() && !Check.Icon) {
     // The design joins the name to the folder as it is, a leading "/" included.
     const std::string Absolute =
         Icon.front() == '/' ? " (a path from / is taken inside the configuration's folder)" : "";
@@ -155,9 +154,6 @@ int RunCheckCommand(const std::string& ConfigurationFile, const std::string& Rep
     Check.Conf.Locate();
     Report("Configuration", DisplayFileName(Check.Conf.Path()));
     Check.ReadConfiguration();
-    // The window decodes the icon only to show it, and refuses one that is not a raster
-    // picture; the dry run tells that from the file's first bytes.
-    if (!Check.IconFile.empty()) RasterFormatOf(Check.IconFile);
     Report("Installed version", Check.LocalAppVers);
     Report("Check address", ShownAddress(Check.Conf.CheckAddress()));
     ReportLink("Website link", WrittenLinkTarget(Check.CompanyWebsite));
@@ -181,7 +177,10 @@ int RunCheckCommand(const std::string& ConfigurationFile, const std::string& Rep
     WarnOfLayout("AppWebPage", Check.AppWebPage);
     // The window run reads the program's resources to show the news; it must not fail
     // where the dry run said all was well.
-    if (Check.Newer()) LoadOwnResources();
+    if (Check.Newer()) {
+      NewsOf(Check);
+      ProgramIconFiles();
+    }
     Report("Decision", Decision(Check));
     // A release gate in a maker's build must fail where no user would be offered the
     // release, or would be offered it wrongly.

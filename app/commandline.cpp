@@ -107,7 +107,7 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   // The context owns the group; the pointer names it for --help-gtk.
   GOptionGroup* GtkOptions = nullptr;
   if (WantsGtkOptions(Argc, Argv)) {
-    GtkOptions = WindowLayer().ToolkitOptions();
+    GtkOptions = WindowLayer("").ToolkitOptions();
     g_option_context_add_group(Context.get(), GtkOptions);
   }
   TErrorPtr Error;
@@ -126,7 +126,7 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   Options.Check = Check;
   Options.Version = Version;
   Options.NoErrorWindow = NoErrorWindow;
-  const char* Display = GtkOptions ? WindowLayer().DisplayName() : nullptr;
+  const char* Display = GtkOptions ? WindowLayer("").DisplayName() : nullptr;
   if (!Display) Display = g_getenv("DISPLAY");
   if (Display) Options.Display = Display;
   if (ConfigFile) {

@@ -2,27 +2,31 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <glib.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
-#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "buildsettings.h"
 #include "elfsection.h"
 #include "exepath.h"
 #include "filedescriptor.h"
+#include "freewith.h"
 #include "logline.h"
+#include "textcodec.h"
 
-// Set for each build of the program: the installed layer's file, or empty when the
-// executable carries the layer.
+// The package's layer, where a build installs it.
 #ifndef JORV_WINDOW_FILE
-#error "JORV_WINDOW_FILE names the installed window layer, or is empty"
+#error "JORV_WINDOW_FILE names the window layer in the library folder"
 #endif
 
 // Older kernel headers lack it; older kernels refuse it, and the file is made without.
@@ -32,178 +36,205 @@
 
 namespace {
 
+constexpr const char* LayerName = "jorvUpdateWindow.so";
 constexpr const char* BuildIdSection = ".note.gnu.build-id";
 
-// The build's identity in a GNU build-id note (name size, descriptor size, type, "GNU",
-// then the descriptor), as hexadecimal digits.
-std::string IdDigits(const std::string& Note) {
-  constexpr std::size_t HeaderSize = 16;
-  static const char Digits[] = "0123456789abcdef";
-  std::string Text;
-  for (std::size_t I = HeaderSize; I < Note.size(); ++I) {
-    const auto Byte = static_cast<unsigned char>(Note[I]);
-    Text += Digits[Byte >> 4];
-    Text += Digits[Byte & 15];
+// What a file of the layer's name was passed over for.
+class TPassedOver : public std::runtime_error {
+ public:
+  TPassedOver(const std::string& Reason, bool AnotherBuild)
+      : std::runtime_error(Reason), OfAnotherBuild(AnotherBuild) {}
+  const bool OfAnotherBuild;
+};
+
+// Where no other user can swap the file: the file, and each folder on its path, owned by
+// root or this user, and writable by no one else, but for a sticky folder (as /tmp), in
+// which only the owners of its entries may rename them. What names the file or folder.
+void CheckOwnership(const struct stat& Status, const std::string& What) {
+  if (Status.st_uid != 0 && Status.st_uid != geteuid()) {
+    throw TPassedOver(What + " belongs to another user", false);
   }
-  return Text;
+  const bool Sticky = S_ISDIR(Status.st_mode) && (Status.st_mode & S_ISVTX) != 0;
+  if ((Status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !Sticky) {
+    throw TPassedOver(What + " may be written by others than its owner", false);
+  }
+}
+
+// The file at Path, which has no symbolic link in it, opened for reading, each folder on
+// the way opened from the one above it and checked (see CheckOwnership), so that what is
+// checked is what is read; -1 when there is no such file. Throws TPassedOver.
+TFileDescriptor OpenUnswappable(const std::string& Path) {
+  TFileDescriptor Folder(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat Status {};
+  if (Folder.Get() < 0 || fstat(Folder.Get(), &Status) != 0) {
+    throw TPassedOver(ErrnoText(errno), false);
+  }
+  CheckOwnership(Status, "the folder \"/\"");
+  std::size_t Start = 1;
+  for (std::size_t Slash; (Slash = Path.find('/', Start)) != std::string::npos; Start = Slash + 1) {
+    const std::string Name = Path.substr(Start, Slash - Start);
+    const std::string Shown = "the folder \"" + DisplayFileName(Path.substr(0, Slash)) + "\"";
+    TFileDescriptor Next(
+        openat(Folder.Get(), Name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (Next.Get() < 0 && errno == ENOENT) return TFileDescriptor();
+    if (Next.Get() < 0 || fstat(Next.Get(), &Status) != 0) {
+      throw TPassedOver(Shown + ": " + ErrnoText(errno), false);
+    }
+    CheckOwnership(Status, Shown);
+    Folder = std::move(Next);
+  }
+  // Not blocked by a pipe in the file's place.
+  TFileDescriptor File(
+      openat(Folder.Get(), Path.c_str() + Start, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (File.Get() < 0 && errno == ENOENT) return TFileDescriptor();
+  if (File.Get() < 0 && errno == ELOOP) throw TPassedOver("it is a symbolic link", false);
+  if (File.Get() < 0 || fstat(File.Get(), &Status) != 0) {
+    throw TPassedOver(ErrnoText(errno), false);
+  }
+  if (!S_ISREG(Status.st_mode)) throw TPassedOver("it is not a regular file", false);
+  CheckOwnership(Status, "it");
+  return File;
 }
 
 const TWindowLayer& Open(const std::string& Path) {
   // Global: GtkBuilder finds the classes a design names by looking up their functions in
   // the program, and so in what it has loaded globally.
   void* Object = dlopen(Path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-  if (!Object) throw std::runtime_error(dlerror());
+  if (!Object) throw TWindowLoadError(std::string("cannot load the window layer: ") + dlerror());
   const auto* Layer = static_cast<const TWindowLayer*>(dlsym(Object, WindowLayerSymbol));
-  if (!Layer || Layer->Magic != WindowLayerMagic) {
-    throw std::runtime_error("\"" + Path + "\" is not jorvUpdate's window layer");
-  }
-  if (Layer->Interface != WindowLayerInterface) {
-    throw std::runtime_error("\"" + Path + "\" is from another build of jorvUpdate");
-  }
+  if (!Layer) throw TWindowLoadError(std::string("cannot load the window layer: ") + dlerror());
   return *Layer;
 }
 
-const TWindowLayer& OpenInstalled(const std::string& OwnId) {
-  const std::string Path = JORV_WINDOW_FILE;
+// The layer at Path, when it is there and is the one built with this executable, whose
+// build-id is OwnId; null when there is none. Throws TPassedOver.
+const TWindowLayer* OpenFile(const std::string& Path, const std::string& OwnId) {
+  // Its folder's real name, under which it is checked and loaded: debuggers find a layer by
+  // the name it was loaded under. The file itself must be no link.
+  const std::size_t Slash = Path.rfind('/');
+  const TOwned<char, std::free> Folder(realpath(Path.substr(0, Slash + 1).c_str(), nullptr));
+  if (!Folder) {
+    if (errno == ENOENT || errno == ENOTDIR) return nullptr;
+    throw TPassedOver(ErrnoText(errno), false);
+  }
+  const std::string Real = std::string(Folder.get()) + Path.substr(Slash);
+  const TFileDescriptor File = OpenUnswappable(Real);
+  if (File.Get() < 0) return nullptr;
   std::map<std::string, std::string> Sections;
   try {
-    Sections = ReadElfSections(Path.c_str(), {BuildIdSection});
+    Sections = ReadElfSections(File.Get(), {BuildIdSection});
   } catch (const std::runtime_error& Error) {
-    throw std::runtime_error("\"" + Path + "\": " + Error.what());
+    throw TPassedOver(Error.what(), false);
   }
-  // The interface may stay the same while the check's classes that cross it change.
   if (Sections[BuildIdSection] != OwnId) {
-    throw std::runtime_error("\"" + Path + "\" is from another build of jorvUpdate");
+    throw TPassedOver("it is from another build of jorvUpdate", true);
   }
-  return Open(Path);
+  // No one but this user and root can change the file or a folder on its path, so the
+  // loader opens the file that was checked.
+  return &Open(Real);
 }
 
-void WriteAll(int Fd, std::string_view Bytes) {
-  while (!Bytes.empty()) {
-    const ssize_t Written = write(Fd, Bytes.data(), Bytes.size());
-    if (Written < 0 && errno == EINTR) continue;
-    if (Written <= 0) throw std::runtime_error(ErrnoText(Written < 0 ? errno : ENOSPC));
-    Bytes.remove_prefix(static_cast<std::size_t>(Written));
+// SIGXFSZ ignored while it lives, so that a write past the file size limit fails with
+// EFBIG instead of killing the process. Blocked, it would stay pending and kill it later.
+class TFileSizeSignalIgnored {
+ public:
+  TFileSizeSignalIgnored() {
+    struct sigaction Ignore {};
+    Ignore.sa_handler = SIG_IGN;
+    sigemptyset(&Ignore.sa_mask);
+    sigaction(SIGXFSZ, &Ignore, &FPrevious);
+  }
+  TFileSizeSignalIgnored(const TFileSizeSignalIgnored&) = delete;
+  TFileSizeSignalIgnored& operator=(const TFileSizeSignalIgnored&) = delete;
+  ~TFileSizeSignalIgnored() { sigaction(SIGXFSZ, &FPrevious, nullptr); }
+
+ private:
+  struct sigaction FPrevious {};
+};
+
+// Size bytes of From at Offset, appended to To by the kernel: the layer is never held in
+// this process's memory besides the file.
+void CopyRange(int From, off_t Offset, std::uint64_t Size, int To) {
+  const TFileSizeSignalIgnored Ignored;
+  while (Size > 0) {
+    constexpr std::uint64_t Step = 1 << 30;
+    const ssize_t Copied =
+        sendfile(To, From, &Offset, static_cast<std::size_t>(std::min(Size, Step)));
+    if (Copied < 0 && errno == EINTR) continue;
+    if (Copied < 0) throw std::runtime_error(ErrnoText(errno));
+    if (Copied == 0) throw std::runtime_error("the executable ends inside the layer it carries");
+    Size -= static_cast<std::uint64_t>(Copied);
   }
 }
 
-// The user's own cache folder for the program, made when missing. What is loaded from it
-// runs as this user: a folder others may write in is refused.
-std::string CacheFolder() {
-  const std::string Folder = std::string(g_get_user_cache_dir()) + "/jorvUpdate";
-  if (g_mkdir_with_parents(Folder.c_str(), 0700) != 0) {
-    throw std::runtime_error("cannot make \"" + Folder + "\": " + ErrnoText(errno));
-  }
-  struct stat Status;
-  if (lstat(Folder.c_str(), &Status) != 0) {
-    throw std::runtime_error("\"" + Folder + "\": " + ErrnoText(errno));
-  }
-  if (!S_ISDIR(Status.st_mode) || Status.st_uid != geteuid() || (Status.st_mode & 022) != 0) {
-    throw std::runtime_error("\"" + Folder + "\" is not a folder this user alone may write in");
-  }
-  return Folder;
-}
-
-// True when the file at Path holds Object and nothing else.
-bool Holds(const std::string& Path, std::string_view Object) {
-  const TFileDescriptor File(open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  struct stat Status;
-  if (File.Get() < 0 || fstat(File.Get(), &Status) != 0 || !S_ISREG(Status.st_mode) ||
-      static_cast<std::uint64_t>(Status.st_size) != Object.size()) {
-    return false;
-  }
-  char Buffer[1 << 16];
-  while (!Object.empty()) {
-    const ssize_t Read = read(File.Get(), Buffer, sizeof Buffer);
-    if (Read < 0 && errno == EINTR) continue;
-    if (Read <= 0) return false;
-    const auto Size = static_cast<std::size_t>(Read);
-    if (Object.substr(0, Size) != std::string_view(Buffer, Size)) return false;
-    Object.remove_prefix(Size);
-  }
-  return true;
-}
-
-// The file in the cache that holds Object, written there when it does not yet. Each build
-// has its own name, so that applications that ship different builds share the folder.
-std::string CachedCopy(std::string_view Object, const std::string& Id) {
-  const std::string Folder = CacheFolder();
-  const std::string Path = Folder + "/window-" + Id + ".so";
-  if (Holds(Path, Object)) return Path;
-  // Written whole, and to the disk, under a passing name first: a start never finds the
-  // file partly written, even after a crash.
-  std::string Passing = Folder + "/.window-XXXXXX";
-  const TFileDescriptor File(mkostemp(Passing.data(), O_CLOEXEC));
-  if (File.Get() < 0) {
-    throw std::runtime_error("cannot write in \"" + Folder + "\": " + ErrnoText(errno));
-  }
+// The copy the executable (open as Own) carries, in a memory file sealed against any
+// change once filled.
+const TWindowLayer& OpenFromMemory(int Own) {
+  TElfSectionPlace Place;
   try {
-    WriteAll(File.Get(), Object);
-    if (fsync(File.Get()) != 0 || rename(Passing.c_str(), Path.c_str()) != 0) {
-      throw std::runtime_error(ErrnoText(errno));
-    }
+    Place = FindElfSection(Own, JORV_WINDOW_SECTION);
   } catch (const std::runtime_error& Error) {
-    unlink(Passing.c_str());
-    throw std::runtime_error("cannot write \"" + Path + "\": " + Error.what());
+    throw TWindowLoadError(std::string("cannot load the window layer: the executable does not ") +
+                           "carry it: " + Error.what());
   }
-  return Path;
-}
-
-const TWindowLayer& OpenFromMemory(std::string_view Object) {
+  const auto Fail = [](const std::string& Why) {
+    return TWindowLoadError("cannot load the window layer from memory: " + Why);
+  };
   // The loader only maps it: sealed against execution where the kernel can.
-  int Fd = memfd_create("jorvUpdateWindow", MFD_CLOEXEC | MFD_NOEXEC_SEAL);
-  if (Fd < 0 && errno == EINVAL) Fd = memfd_create("jorvUpdateWindow", MFD_CLOEXEC);
+  int Fd = memfd_create("jorvUpdateWindow", MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_NOEXEC_SEAL);
+  if (Fd < 0 && errno == EINVAL)
+    Fd = memfd_create("jorvUpdateWindow", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   const TFileDescriptor File(Fd);
-  if (File.Get() < 0) throw std::runtime_error("cannot make a memory file: " + ErrnoText(errno));
+  if (File.Get() < 0) throw Fail("cannot make a memory file: " + ErrnoText(errno));
   try {
-    WriteAll(File.Get(), Object);
+    CopyRange(Own, static_cast<off_t>(Place.Offset), Place.Size, File.Get());
   } catch (const std::runtime_error& Error) {
-    throw std::runtime_error(std::string("cannot fill a memory file: ") + Error.what());
+    throw Fail(std::string("cannot fill a memory file: ") + Error.what());
+  }
+  if (fcntl(File.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) !=
+      0) {
+    throw Fail("cannot seal a memory file: " + ErrnoText(errno));
   }
   return Open("/proc/self/fd/" + std::to_string(File.Get()));
 }
 
-const TWindowLayer& Load() {
-  std::map<std::string, std::string> Own;
+const TWindowLayer& Load(const std::string& Subject) {
+  // The image this process was started from, even when an upgrade has replaced its file.
+  const TFileDescriptor Own(open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
+  std::string OwnId;
   try {
-    Own = ReadElfSections("/proc/self/exe", {JORV_WINDOW_ID_SECTION, JORV_WINDOW_SECTION});
+    if (Own.Get() < 0) throw std::runtime_error(ErrnoText(errno));
+    OwnId = ReadElfSections(Own.Get(), {JORV_WINDOW_ID_SECTION})[JORV_WINDOW_ID_SECTION];
   } catch (const std::runtime_error& Error) {
-    throw TWindowLoadError("cannot read \"" + ExecutablePath() + "\": " + Error.what());
+    throw TWindowLoadError(std::string("cannot read the running executable: ") + Error.what());
   }
-  const std::string& Id = Own[JORV_WINDOW_ID_SECTION];
-  const std::string& Object = Own[JORV_WINDOW_SECTION];
-  if (*JORV_WINDOW_FILE) {
+  // Beside the executable, where a maker puts the file to debug it; then the package's.
+  struct TPlace {
+    std::string Path;
+    bool Quiet;  // about a file of another build
+  };
+  std::vector<TPlace> Places;
+  try {
+    Places = {{ExecutableDir() + LayerName, false}, {JORV_WINDOW_FILE, true}};
+  } catch (const std::system_error& Error) {
+    throw TWindowLoadError(Error.what());
+  }
+  for (const TPlace& Place : Places) {
     try {
-      return OpenInstalled(Id);
-    } catch (const std::runtime_error& Error) {
-      throw TWindowLoadError(std::string("cannot load the window layer ") + Error.what());
+      if (const TWindowLayer* Layer = OpenFile(Place.Path, OwnId)) return *Layer;
+    } catch (const TPassedOver& Reason) {
+      if (!(Reason.OfAnotherBuild && Place.Quiet)) {
+        WriteLogLine("jorvUpdate", Subject,
+                     "\"" + DisplayFileName(Place.Path) + "\" is passed over, as " + Reason.what());
+      }
     }
   }
-  if (Id.empty() || Object.empty()) {
-    throw TWindowLoadError("cannot load the window layer: \"" + ExecutablePath() +
-                           "\" does not carry it");
-  }
-  // From a file, debuggers and leak checkers name the functions in it; from memory they
-  // cannot.
-  std::string Unwritable;
-  try {
-    return Open(CachedCopy(Object, IdDigits(Id)));
-  } catch (const std::runtime_error& Error) {
-    Unwritable = Error.what();
-  }
-  try {
-    const TWindowLayer& Layer = OpenFromMemory(Object);
-    WriteLogLine("jorvUpdate", "", "the window layer is loaded from memory: " + Unwritable);
-    return Layer;
-  } catch (const std::runtime_error& Error) {
-    throw TWindowLoadError("cannot load the window layer: " + Unwritable +
-                           "; nor from memory: " + Error.what());
-  }
+  return OpenFromMemory(Own.Get());
 }
 
 }  // namespace
 
-const TWindowLayer& WindowLayer() {
-  static const TWindowLayer& Layer = Load();
+const TWindowLayer& WindowLayer(const std::string& Subject) {
+  static const TWindowLayer& Layer = Load(Subject);
   return Layer;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-// The window layer (see TWindowLayer), loaded when a window is first to be shown: from
-// the file the package installed, or from the copy the executable carries, which is
-// written once to the user's cache under its build's identity and loaded from there, or
-// from memory when the cache cannot hold it.
+// The window layer (see TWindowLayer), loaded when a window is first to be shown, from the
+// first of these that is the layer the executable was built with: jorvUpdateWindow.so
+// beside the executable, the package's file in the library folder, and the copy the
+// executable carries, from a sealed memory file. Nothing is written to any folder.
 
 #include <stdexcept>
+#include <string>
 
 #include "windowlayer.h"
 
@@ -15,5 +16,7 @@ class TWindowLoadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The layer, loaded on the first call and kept for the process. Throws TWindowLoadError.
-const TWindowLayer& WindowLayer();
+// The layer, loaded on the first call and kept for the process; a file passed over for a
+// reason the maker should hear of is named in the log, with Subject. Throws
+// TWindowLoadError.
+const TWindowLayer& WindowLayer(const std::string& Subject);

@@ -173,13 +173,14 @@ std::string ResolvedPath(const std::string& Path) {
   return Joined.get();
 }
 
-}  // namespace
-
+// The holder's answer, when it shows Holder, to a start that has Asking.
 TClaimAnswer AnswerTo(const TWindowOffer& Holder, const TWindowOffer& Asking) {
   if (!Asking.News) return Holder.News ? caNewsShown : caReportShown;
   if (!Holder.News) return caYours;
   return NewerVersion(Asking.Version, Holder.Version) ? caYours : caNewsShown;
 }
+
+}  // namespace
 
 std::string WindowClaimKey(const std::string& ConfigPath, const std::string& Display) {
   struct stat Status {};

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "claimrequest.h"
 #include "filedescriptor.h"
 #include "getvers_lin.h"
 
@@ -27,14 +28,6 @@ enum TClaimAnswer {
   caNewsShown,    // the holder's news stays: same or older news, or a failure, asked
   caReportShown,  // both have failures: the holder's report stays
   caYours,        // newer news, or news against a report: the holder gives up the claim
-};
-TClaimAnswer AnswerTo(const TWindowOffer& Holder, const TWindowOffer& Asking);
-
-// What the holder's window layer is to do about the requests that came.
-enum TClaimRequest {
-  rqNone,
-  rqPresent,  // bring its windows to the person
-  rqGiveUp,   // the claim went to a start with something newer to show: end
 };
 
 // The claim's key: the configuration file itself (its device and inode, so that every

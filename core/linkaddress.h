@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,11 +31,3 @@ TLinkTarget LinkTarget(const std::string& Text, const TWebAddress* Base = nullpt
 // in those letters (no backslash, no label outside ASCII, no other port), and nothing
 // otherwise, as LinkTarget.
 TLinkTarget WrittenLinkTarget(const std::string& Text);
-
-// The longest shortened form of the shown Address that Fits, as browsers shorten one in
-// their address bars, so that the end of the host, which says where a link leads, stays in
-// view: the whole address; the path, query and fragment as "/…"; then the host from its
-// left ("https://…download.evil.example/…"), a label at a time. The shortest form when
-// none fits. Address without a host is not shortened.
-std::string ShortenedAddress(const TAddressPieces& Address,
-                             const std::function<bool(const std::string&)>& Fits);

@@ -1,14 +1,5 @@
 #include "picturekind.h"
 
-#include <fcntl.h>
-
-#include <cerrno>
-#include <stdexcept>
-#include <string_view>
-
-#include "filedescriptor.h"
-#include "textcodec.h"
-
 namespace {
 
 struct TSignature {
@@ -36,7 +27,9 @@ bool StartsWith(std::string_view Text, std::string_view Start) {
   return Text.substr(0, Start.size()) == Start;
 }
 
-const char* FormatOf(std::string_view Head) {
+}  // namespace
+
+const char* RasterFormatOf(std::string_view Head) {
   for (const TSignature& Signature : Signatures) {
     if (StartsWith(Head, Signature.Start)) return Signature.Format;
   }
@@ -50,26 +43,4 @@ const char* FormatOf(std::string_view Head) {
     return "tga";
   }
   return nullptr;
-}
-
-}  // namespace
-
-std::string RasterFormatOf(const std::string& Path) {
-  const std::string Shown = "\"" + DisplayFileName(Path) + "\"";
-  const TFileDescriptor File(open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  char Head[16];
-  ssize_t Read = -1;
-  if (File.Get() >= 0) {
-    do {
-      Read = read(File.Get(), Head, sizeof Head);
-    } while (Read < 0 && errno == EINTR);
-  }
-  if (Read < 0) {
-    throw std::runtime_error("Cannot load the picture " + Shown + ": " + ErrnoText(errno));
-  }
-  if (const char* Format = FormatOf(std::string_view(Head, static_cast<std::size_t>(Read))))
-    return Format;
-  throw std::runtime_error("Cannot load the picture: " + Shown +
-                           " is not a raster picture; only PNG, JPEG, GIF, BMP, ICO and the "
-                           "like are read");
 }

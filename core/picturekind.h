@@ -1,14 +1,12 @@
 #pragma once
 
-// What kind of picture a file holds, told from its first bytes alone: the check refuses a
-// picture the window could not show without decoding it, and without the picture
-// libraries, which load a decoder for whatever they are handed (the one for SVG maps a
-// whole drawing stack).
+// What kind of picture a file holds, told from its first bytes alone: the picture library
+// would otherwise pick a decoder for whatever it is handed, the one for SVG with a whole
+// drawing stack, and a file that starts as one format may hold another further on.
 
-#include <string>
+#include <string_view>
 
-// The raster format of the picture in the file at Path ("png", "jpeg", "gif", "bmp",
-// "ico", "tiff", "pnm", "tga", "xbm", "xpm" or "webp"), from the file's first bytes.
-// Throws std::runtime_error naming the file when it cannot be read or holds anything
-// else, a vector picture among them.
-std::string RasterFormatOf(const std::string& Path);
+// The raster format whose marks Head, a file's first bytes (16 suffice), starts with: "png",
+// "jpeg", "gif", "bmp", "ico", "tiff", "pnm", "tga", "xbm", "xpm" or "webp", as the picture
+// library names its decoders; null for anything else, a vector picture among them.
+const char* RasterFormatOf(std::string_view Head);

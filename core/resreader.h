@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "iconimage.h"
+
 // A resource type or name: a number or a UTF-16 string.
 using TResourceId = std::variant<std::uint16_t, std::u16string>;
 
@@ -46,12 +48,6 @@ std::optional<TFileVersion> ParseVersionRecord(const std::uint8_t* Data, std::si
 const TResource* FindResource(const TResourceList& Resources, const TResourceId& Type,
                               const TResourceId& Name);
 
-// One image of an icon as a file of its own: an .ico file of one image, or the PNG file
-// that icons keep their large (256-pixel) images as.
-struct TIconImageFile {
-  bool Png = false;
-  std::vector<std::uint8_t> Bytes;
-};
 // Each image of an icon group, in the group's order; empty when there is no such group.
 // Throws std::runtime_error when the group is malformed or names a missing image.
 std::vector<TIconImageFile> IconFiles(const TResourceList& Resources, const TResourceId& GroupName);

@@ -7,6 +7,7 @@
 #include "errorreport.h"
 #include "getvers_lin.h"
 #include "linkaddress.h"
+#include "picturefile.h"
 #include "regularfile.h"
 #include "tagmistakes.h"
 #include "tagtext.h"
@@ -41,7 +42,7 @@ TUpdateCheck::TUpdateCheck(std::string ConfigurationFile) : Conf(std::move(Confi
 void TUpdateCheck::ReadConfiguration() {
   Conf.Load();
   const std::string IconPath = Conf.IconPath();
-  if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) IconFile = IconPath;
+  if (g_file_test(IconPath.c_str(), G_FILE_TEST_IS_REGULAR)) Icon = ReadPictureFile(IconPath);
   LocalAppVers = Conf.Value("AppVersLocal");
   AppName = Conf.Value("AppName");
   AppDesc = Conf.Value("AppDesc");

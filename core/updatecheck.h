@@ -7,23 +7,25 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "configuration.h"
 #include "httpclient.h"
 #include "linkaddress.h"
 #include "memo.h"
+#include "news.h"
 
 class TUpdateCheck {
  public:
-  // Reads ConfigurationFile (see TConfiguration).
+  // Will read ConfigurationFile (see TConfiguration).
   explicit TUpdateCheck(std::string ConfigurationFile = {});
   TUpdateCheck(const TUpdateCheck&) = delete;
   TUpdateCheck& operator=(const TUpdateCheck&) = delete;
 
   // The check's steps, in order; each throws when it fails.
-  // Loads the configuration, finds the icon it names, and reads the texts the window
-  // shows.
+  // Loads the configuration, reads the icon it names when that file exists, and reads the
+  // texts the window shows.
   void ReadConfiguration();
   // HEAD, then GET, of the check address, both within one deadline; the reply into
   // MemoHTML, and the available version and download page read from it.
@@ -45,9 +47,9 @@ class TUpdateCheck {
   std::string AppDesc;
   std::string CompanyName;
   std::string CompanyWebsite;
-  // The configured icon's file, which the window reads only to show it; empty when the
-  // file does not exist.
-  std::string IconFile;
+  // The configured icon; none when its file does not exist, and the window shows the
+  // program's own.
+  std::optional<TPicture> Icon;
 
   THttpClient IdHTTP1;
   // Runs after each request that received a reply, with its status code.

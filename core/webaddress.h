@@ -3,17 +3,13 @@
 // The one reader of addresses: the check address, the download page, the maker's site and
 // the footer's links are all read here, as browsers read http and https addresses (the
 // WHATWG URL standard), into one canonical ASCII form. Every decision about an address is
-// made on what this returns, and what a link shows of an address is its serialisation.
+// made on what this returns. The download link shows that form's serialisation; a link
+// the maker wrote shows its text, and opens only where the text names that same address
+// (see WrittenLinkTarget).
 
 #include <string>
 
-// An address as shown, in the pieces that shortening may cut.
-struct TAddressPieces {
-  std::string Front;  // the scheme and "//", or nothing
-  std::string Host;   // the host, and a port after it; empty where nothing may be cut
-  std::string Rest;   // the path, query and fragment, or nothing
-  std::string Text() const { return Front + Host + Rest; }
-};
+#include "addresspieces.h"
 
 // How the text named its address.
 enum TAddressForm {

@@ -14,8 +14,6 @@
 #include "presentrequest.h"
 #include "programicon.h"
 
-TApplication Application;
-
 namespace {
 
 int (*GdkXErrorHandler)(Display*, XErrorEvent*) = nullptr;
@@ -35,6 +33,21 @@ int IgnoreVanishedWindows(Display* Screen, XErrorEvent* Error) noexcept {
 }
 
 }  // namespace
+
+TApplication::TApplication(std::string ATitle, std::string ASubject, bool AErrorWindow,
+                           const std::vector<TIconImageFile>& Icon)
+    : Title(std::move(ATitle)),
+      Subject(std::move(ASubject)),
+      ErrorWindow(AErrorWindow),
+      FIconFiles(Icon) {}
+
+TApplication::~TApplication() {
+  // The watch ends by itself once the claim is given up.
+  if (GSource* Watch =
+          FClaimWatch ? g_main_context_find_source_by_id(nullptr, FClaimWatch) : nullptr) {
+    g_source_destroy(Watch);
+  }
+}
 
 bool TApplication::OpenDisplay() {
   if (FDisplayOpen) return true;
@@ -57,7 +70,6 @@ bool TApplication::OpenDisplay() {
 }
 
 void TApplication::Run() {
-  if (ShowMainForm && FMainForm) FMainForm->Show();
   do {
     gtk_main_iteration_do(!FTerminated);
   } while (!FTerminated);
@@ -65,8 +77,8 @@ void TApplication::Run() {
   FMainForm.reset();
 }
 
-void TApplication::ActOnClaim(TInstanceLock& Claim) {
-  ActOnRequests(Claim, [this] {
+void TApplication::ActOnClaim(const TClaimRequests& Requests) {
+  FClaimWatch = ActOnRequests(Requests, [this] {
     WriteLogLine(Title, Subject, "a later start has newer news to show; this window gives way");
     // A report waiting for its answer ends as after OK.
     const TGListPtr Windows(gtk_window_list_toplevels());
@@ -78,12 +90,8 @@ void TApplication::ActOnClaim(TInstanceLock& Claim) {
   });
 }
 
-const TResourceList& TApplication::Resources() {
-  return LoadOwnResources();
-}
-
 const TPictureSizes& TApplication::Icons() {
-  if (FIcons.empty()) FIcons = ReadProgramIcon(Resources());
+  if (FIcons.empty()) FIcons = ReadProgramIcon(FIconFiles);
   return FIcons;
 }
 

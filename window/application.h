@@ -10,23 +10,29 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "claimrequest.h"
 #include "form.h"
 #include "gtkptr.h"
-#include "instancelock.h"
+#include "iconimage.h"
 #include "picturesizes.h"
-#include "resreader.h"
 
 class TApplication {
  public:
-  std::string Title;
-  // What the program is about (the application the configuration names), named in each
-  // line it writes to the log.
-  std::string Subject;
-  // When set, the event loop shows the main window as it starts.
-  bool ShowMainForm = true;
-  // Off: an error is only written to the log, and the application ends with status 1.
-  bool ErrorWindow = true;
+  // ATitle names the program, and ASubject what it is about (the application the
+  // configuration names), in each line it writes to the log. Without AErrorWindow an error
+  // is only written to the log, and the application ends with status 1. Icon, the images
+  // of the program's icon, outlives the application.
+  TApplication(std::string ATitle, std::string ASubject, bool AErrorWindow,
+               const std::vector<TIconImageFile>& Icon);
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+  ~TApplication();
+
+  const std::string Title;
+  const std::string Subject;
+  const bool ErrorWindow;
   // What the process ends with: 0, or 1 when an error was not shown in a report.
   int ExitCode = 0;
 
@@ -36,8 +42,8 @@ class TApplication {
 
   // From now on, acts on the requests of later starts about the same window (see
   // TInstanceLock), which this process has claimed: presents its windows, or gives way to
-  // a start with newer news. Claim outlives the event loop.
-  void ActOnClaim(TInstanceLock& Claim);
+  // a start with newer news.
+  void ActOnClaim(const TClaimRequests& Requests);
 
   // Creates the main window from Args, which the application then owns and which ends
   // it when closed, and runs its creation handler; an exception from either goes to the
@@ -59,14 +65,12 @@ class TApplication {
   // error report, or nothing more (see ShowReport). Returns the exit status.
   int ReportFailure(const std::string& Message);
 
-  // The executable's own resources.
-  const TResourceList& Resources();
-  // The program's icon ("MAINICON"), in each of its sizes.
+  // The program's icon, in each of its sizes.
   const TPictureSizes& Icons();
-  // The icon, or none when the resources cannot be read.
-  const TPictureSizes& IconsIfReadable() noexcept;
 
  private:
+  // The icon, or none when it cannot be read.
+  const TPictureSizes& IconsIfReadable() noexcept;
   // Writes the message to stderr, then reports it (see ShowReport).
   void ShowException(const std::exception& Error);
   // Shows a modal report of Message with OK and Cancel, opening the display for it. Cancel
@@ -76,19 +80,19 @@ class TApplication {
   // with status 1.
   void ShowReport(const std::string& Message);
 
+  const std::vector<TIconImageFile>& FIconFiles;
   std::unique_ptr<TForm> FMainForm;
   bool FDisplayOpen = false;
   bool FTerminated = false;
   TPictureSizes FIcons;
+  guint FClaimWatch = 0;
 };
-
-extern TApplication Application;
 
 template <typename T, typename... TArgs>
 void TApplication::CreateForm(T*& Reference, TArgs&&... Args) {
   RunHandler([&] {
     gtk_window_set_default_icon_list(WindowIconList(Icons()).get());
-    auto Form = std::make_unique<T>(std::forward<TArgs>(Args)...);
+    auto Form = std::make_unique<T>(*this, std::forward<TArgs>(Args)...);
     Form->OnClose = [this] { Terminate(); };
     Reference = Form.get();
     FMainForm = std::move(Form);

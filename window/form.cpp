@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -116,19 +115,16 @@ void ConnectHandler(GtkBuilder*, GObject* Object, const gchar* Signal, const gch
 
 }  // namespace
 
-TForm::TForm(const TResourceList& Resources, const TResourceId& DesignName, const char* WindowName,
+TForm::TForm(std::string_view Design, const char* WindowName,
              std::initializer_list<THandler> Handlers,
              std::initializer_list<TDesignText> DesignTexts)
     : FBuilder(gtk_builder_new()) {
   // The builder finds the types of our own controls only once they are registered.
   LinkBoxType();
   GroupBoxType();
-  const TResource* Design = FindResource(Resources, std::uint16_t{rtRcData}, DesignName);
-  if (!Design) throw std::runtime_error("The window's design is missing from the resources");
   TErrorPtr Error;
-  const bool Built = gtk_builder_add_from_string(
-      FBuilder.get(), reinterpret_cast<const gchar*>(Design->Data.data()), Design->Data.size(),
-      OutPtr(Error));
+  const bool Built =
+      gtk_builder_add_from_string(FBuilder.get(), Design.data(), Design.size(), OutPtr(Error));
   if (!Built) throw std::runtime_error(std::string("Cannot build the window: ") + Error->message);
 
   FWindow = OwnToplevel(Control(WindowName));

@@ -1,20 +1,20 @@
 #pragma once
 
-// A window built from a GtkBuilder design stored in the executable's resources.
+// A window built from a GtkBuilder design.
 
 #include <gtk/gtk.h>
 
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "addresspieces.h"
 #include "designfont.h"
 #include "gtkptr.h"
 #include "picturesizes.h"
-#include "resreader.h"
-#include "webaddress.h"
 
 class TForm {
  public:
@@ -57,11 +57,10 @@ class TForm {
   static std::string Text(GtkWidget* Label);
 
  protected:
-  // Builds the design stored as the data resource DesignName of Resources, whose
-  // toplevel window is named WindowName. The window's texts are drawn at the largest size
-  // of the desktop's font at which the design texts still fit.
-  TForm(const TResourceList& Resources, const TResourceId& DesignName, const char* WindowName,
-        std::initializer_list<THandler> Handlers, std::initializer_list<TDesignText> DesignTexts);
+  // Builds Design, whose toplevel window is named WindowName. The window's texts are drawn
+  // at the largest size of the desktop's font at which the design texts still fit.
+  TForm(std::string_view Design, const char* WindowName, std::initializer_list<THandler> Handlers,
+        std::initializer_list<TDesignText> DesignTexts);
 
   void SetCaption(const std::string& Text) { gtk_window_set_title(Window(), Text.c_str()); }
   GtkWindow* Window() const { return GTK_WINDOW(FWindow.get()); }

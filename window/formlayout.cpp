@@ -5,8 +5,8 @@
 
 #include "groupbox.h"
 #include "layoutscale.h"
-#include "linkaddress.h"
 #include "screenroom.h"
+#include "shortaddress.h"
 #include "textcolour.h"
 #include "textlimit.h"
 

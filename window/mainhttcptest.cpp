@@ -1,17 +1,9 @@
 #include "mainhttcptest.h"
 
-#include "application.h"
 #include "browser.h"
-#include "buildsettings.h"
 #include "charclass.h"
-#include "getvers.h"
-#include "linkaddress.h"
 #include "logline.h"
-#include "picturefile.h"
-#include "tagtext.h"
 #include "textlimit.h"
-
-TMainForm* MainForm = nullptr;
 
 namespace {
 
@@ -20,15 +12,17 @@ namespace {
 constexpr int WindowRight = 374 - 6;
 constexpr int GroupBoxClientRight = 349 - 2 * 2;
 
+// The form registers itself, as a TForm, as the handlers' data.
 template <void (TMainForm::*Method)()>
-void OnClick(GtkWidget*, gpointer Form) noexcept {
-  Application.RunHandler([&] { (static_cast<TMainForm*>(Form)->*Method)(); });
+void OnClick(GtkWidget*, gpointer Data) noexcept {
+  auto& Form = static_cast<TMainForm&>(*static_cast<TForm*>(Data));
+  Form.Application.RunHandler([&] { (Form.*Method)(); });
 }
 
 }  // namespace
 
-TMainForm::TMainForm(std::unique_ptr<TUpdateCheck> Check)
-    : TForm(Application.Resources(), u"MAINFORM", "MainForm",
+TMainForm::TMainForm(TApplication& Owner, const TNews& News)
+    : TForm(News.Design, "MainForm",
             {
                 {"Button1Click", G_CALLBACK(&OnClick<&TMainForm::Button1Click>)},
                 {"LappwebpageClick", G_CALLBACK(&OnClick<&TMainForm::LappwebpageClick>)},
@@ -46,7 +40,8 @@ TMainForm::TMainForm(std::unique_ptr<TUpdateCheck> Check)
                 {"ljorvupdate", "Label6"},
                 TDesignText("Button1"),
             }),
-      FCheck(std::move(Check)),
+      Application(Owner),
+      FNews(News),
       Client(Control("Client")),
       Panel1(Control("Panel1")),
       Panel2(Control("Panel2")),
@@ -69,22 +64,21 @@ void TMainForm::FormCreate() {
   gint Panel1Height = 0;
   gtk_widget_get_size_request(Panel1, nullptr, &Panel1Height);
   SetHeight(Panel1Height + 20);
-  if (!FCheck->IconFile.empty()) {
-    SetPicture(Image1, ReadPictureFile(FCheck->IconFile).get());
+  if (FNews.Icon) {
+    SetPicture(Image1, PixbufOf(*FNews.Icon).get());
   } else {
     SetPicture(Image1, Application.Icons());
   }
-  SetText(Lappname, FCheck->AppName);
-  SetText(Lappdesc, FCheck->AppDesc);
-  SetText(Lappvers, "Versione in uso: " + FCheck->LocalAppVers);
-  SetText(Label7, FCheck->CompanyName);
-  SetAddressText("Label8", "", WrittenLinkTarget(FCheck->CompanyWebsite).Shown, WindowRight);
+  SetText(Lappname, FNews.AppName);
+  SetText(Lappdesc, FNews.AppDesc);
+  SetText(Lappvers, "Versione in uso: " + FNews.LocalAppVers);
+  SetText(Label7, FNews.CompanyName);
+  SetAddressText("Label8", "", FNews.CompanyWebsite.Shown, WindowRight);
   // As designed; a name that could turn the rest around is isolated from it.
   SetCaption(IsolatedText(Text(Lappname)) + " - jorvUpdate");
-  SetText(Lappversavail, "Nuova versione: " + FCheck->RemoteAppVers);
-  SetAddressText("Lappwebpage", "Visita ", FCheck->WebPageLink().Shown, GroupBoxClientRight);
-  std::string OwnPath;
-  SetText(ljorvupdate, "jorvUpdate (" + GetVersion(OwnPath) + ")");
+  SetText(Lappversavail, "Nuova versione: " + FNews.RemoteAppVers);
+  SetAddressText("Lappwebpage", "Visita ", FNews.WebPage.Shown, GroupBoxClientRight);
+  SetText(ljorvupdate, "jorvUpdate (" + FNews.OwnVersion + ")");
   TellAssistiveTools();
   // Last: the font is fitted to the texts as they are shown.
   Show();
@@ -101,10 +95,6 @@ void TMainForm::SetHeight(int Height) {
 
 void TMainForm::Button1Click() {
   Application.Terminate();
-}
-
-std::string TMainForm::GetValueFromTag(const std::string& TagName, const std::string& AText) {
-  return ::GetValueFromTag(TagName, AText);
 }
 
 void TMainForm::TellAssistiveTools() {
@@ -124,30 +114,30 @@ void TMainForm::TellAssistiveTools() {
   atk_object_set_name(gtk_widget_get_accessible(Panel1), Subject.c_str());
 }
 
-void TMainForm::OpenLink(const TLinkTarget& Link) {
-  if (!Link.Opens) return;
+void TMainForm::OpenLink(const TNewsLink& Link) {
+  if (Link.Opens.empty()) return;
   try {
-    OpenURL(Link.Address());
+    OpenURL(Link.Opens);
     // The browser the user asked for must not open underneath a window kept above it.
     gtk_window_set_keep_above(Window(), FALSE);
   } catch (const TBrowserError& Error) {
     // The window stays as it was, for the next try; the session's log says why.
-    WriteLogLine(Application.Title, FCheck->AppName, Error.what());
+    WriteLogLine(Application.Title, Application.Subject, Error.what());
   }
 }
 
 void TMainForm::LappwebpageClick() {
-  OpenLink(FCheck->WebPageLink());
+  OpenLink(FNews.WebPage);
 }
 
 void TMainForm::Label8Click() {
-  OpenLink(WrittenLinkTarget(FCheck->CompanyWebsite));
+  OpenLink(FNews.CompanyWebsite);
 }
 
 void TMainForm::Label5Click() {
-  OpenLink(WrittenLinkTarget(JORV_VENDOR_HOME_PAGE));
+  OpenLink(FNews.HomePage);
 }
 
 void TMainForm::ljorvupdateClick() {
-  OpenLink(WrittenLinkTarget(JORV_PRODUCT_PAGE));
+  OpenLink(FNews.ProductPage);
 }

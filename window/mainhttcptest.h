@@ -5,22 +5,23 @@
 
 #include <gtk/gtk.h>
 
-#include <memory>
 #include <string>
 
+#include "application.h"
 #include "form.h"
-#include "updatecheck.h"
+#include "news.h"
 
 class TMainForm : public TForm {
  public:
-  explicit TMainForm(std::unique_ptr<TUpdateCheck> Check);
+  // News outlives the window, which Owner owns.
+  TMainForm(TApplication& Owner, const TNews& News);
+
+  // Owns the window; the window's handlers run under its guard.
+  TApplication& Application;
 
   // Fills the window from the check and shows it.
   void FormCreate() override;
   void Button1Click();
-
-  // The value of a tag in a document (see ::GetValueFromTag); uses no window state.
-  static std::string GetValueFromTag(const std::string& TagName, const std::string& AText);
 
   void LappwebpageClick();
   void Label8Click();
@@ -34,9 +35,9 @@ class TMainForm : public TForm {
   void TellAssistiveTools();
   // Opens a link's address, if it has one; once one has opened, the window is no longer
   // kept above.
-  void OpenLink(const TLinkTarget& Link);
+  void OpenLink(const TNewsLink& Link);
 
-  std::unique_ptr<TUpdateCheck> FCheck;
+  const TNews& FNews;
   GtkWidget* Client;
   GtkWidget* Panel1;
   GtkWidget* Panel2;
@@ -51,6 +52,3 @@ class TMainForm : public TForm {
   GtkWidget* Lappwebpage;
   GtkWidget* ljorvupdate;
 };
-
-// The one window, owned by the application until its event loop ends.
-extern TMainForm* MainForm;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gobjectptr.h"
+#include "news.h"
 
 // Smallest first.
 using TPictureSizes = std::vector<TGObjectPtr<GdkPixbuf>>;
@@ -21,3 +22,6 @@ GdkPixbuf* PictureForSize(const TPictureSizes& Sizes, int Size);
 // at twice the usual scale. Each image goes to the X server with every window, and a
 // 256-pixel one would take a tenth of the time to the window.
 TGListPtr WindowIconList(const TPictureSizes& Sizes);
+
+// A picture the check read, as the toolkit draws it.
+TGObjectPtr<GdkPixbuf> PixbufOf(const TPicture& Picture);

@@ -9,7 +9,7 @@
 namespace {
 
 struct TRequests {
-  TInstanceLock& Claim;
+  TClaimRequests Claim;
   std::function<void()> OnGiveUp;
 };
 
@@ -42,7 +42,7 @@ void Present(GtkWidget* Window) {
 
 gboolean ActOn(GIOChannel*, GIOCondition, gpointer Data) noexcept {
   auto& Requests = *static_cast<TRequests*>(Data);
-  const TClaimRequest Request = Requests.Claim.TakeRequest();
+  const TClaimRequest Request = Requests.Claim.Take();
   if (Request == rqNone) return TRUE;
   if (Request == rqGiveUp) {
     Requests.OnGiveUp();
@@ -57,9 +57,10 @@ gboolean ActOn(GIOChannel*, GIOCondition, gpointer Data) noexcept {
 
 }  // namespace
 
-void ActOnRequests(TInstanceLock& Claim, std::function<void()> OnGiveUp) {
-  const TIOChannelPtr Channel(g_io_channel_unix_new(Claim.Fd()));
-  g_io_add_watch_full(
-      Channel.get(), G_PRIORITY_DEFAULT, G_IO_IN, ActOn, new TRequests{Claim, std::move(OnGiveUp)},
+guint ActOnRequests(const TClaimRequests& Requests, std::function<void()> OnGiveUp) {
+  const TIOChannelPtr Channel(g_io_channel_unix_new(Requests.Fd));
+  return g_io_add_watch_full(
+      Channel.get(), G_PRIORITY_DEFAULT, G_IO_IN, ActOn,
+      new TRequests{Requests, std::move(OnGiveUp)},
       +[](gpointer Data) noexcept { delete static_cast<TRequests*>(Data); });
 }

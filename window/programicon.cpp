@@ -7,8 +7,7 @@
 
 #include "outptr.h"
 
-TPictureSizes ReadProgramIcon(const TResourceList& Resources) {
-  const std::vector<TIconImageFile> Files = IconFiles(Resources, u"MAINICON");
+TPictureSizes ReadProgramIcon(const std::vector<TIconImageFile>& Files) {
   if (Files.empty()) throw std::runtime_error("The program's icon is missing from its resources");
   TPictureSizes Sizes;
   for (const TIconImageFile& File : Files) {

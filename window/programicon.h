@@ -1,8 +1,10 @@
 #pragma once
 
-#include "picturesizes.h"
-#include "resreader.h"
+#include <vector>
 
-// The program's own icon, "MAINICON" of its resources, in each size it holds; throws
-// when it is missing or cannot be read.
-TPictureSizes ReadProgramIcon(const TResourceList& Resources);
+#include "iconimage.h"
+#include "picturesizes.h"
+
+// The program's own icon from the images of it that its resources hold (see
+// ProgramIconFiles), in each size; throws when there are none or one cannot be read.
+TPictureSizes ReadProgramIcon(const std::vector<TIconImageFile>& Files);

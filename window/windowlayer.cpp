@@ -4,10 +4,8 @@
 #include <gtk/gtk.h>
 
 #include "application.h"
-#include "instancelock.h"
 #include "logline.h"
 #include "mainhttcptest.h"
-#include "updatecheck.h"
 
 namespace {
 
@@ -28,25 +26,20 @@ const char* DisplayName() noexcept {
   return gdk_get_display_arg_name();
 }
 
-int RunWindow(TWindowRequest& Request) noexcept {
-  Application.Title = Request.Title;
-  Application.Subject = Request.Subject;
-  Application.ErrorWindow = Request.ErrorWindow;
+int RunWindow(const TWindowRequest& Request) noexcept {
   KeepLocale();
-  if (Request.Claim) Application.ActOnClaim(*Request.Claim);
+  TApplication Application(Request.Title, Request.Subject, Request.ErrorWindow,
+                           Request.ProgramIcon);
+  if (Request.LaterStarts.Take) Application.ActOnClaim(Request.LaterStarts);
   if (!Request.News) return Application.ReportFailure(Request.Failure);
   if (!Application.OpenDisplay()) {
     // As from a timer outside the graphical session: the news must not read as a failure.
-    const TUpdateCheck& Check = *Request.News;
     WriteLogLine(Request.Title, Request.Subject,
-                 Check.RemoteAppVers + " is available (" + Check.LocalAppVers +
-                     " installed), but there is no display to show it");
+                 UnshownNews(*Request.News, "there is no display to show it"));
     return 1;
   }
-  Application.CreateForm(MainForm, std::move(Request.News));
-  // The window has shown itself when it could; the event loop must not show it after a
-  // failed creation.
-  Application.ShowMainForm = false;
+  TMainForm* MainForm = nullptr;
+  Application.CreateForm(MainForm, *Request.News);
   Application.Run();
   return Application.ExitCode;
 }
@@ -54,5 +47,7 @@ int RunWindow(TWindowRequest& Request) noexcept {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const TWindowLayer JorvWindowLayer = {
-    WindowLayerMagic, WindowLayerInterface, ToolkitOptions, DisplayName, RunWindow,
+    ToolkitOptions,
+    DisplayName,
+    RunWindow,
 };

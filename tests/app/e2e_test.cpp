@@ -585,20 +585,22 @@ TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
     }
   }
 
-  ReplyStatus = 404;
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
   WriteFile(Dir / "app/broken.png", "not a picture");
   const struct {
     const char* What;
     bool Config;
     const char* Icon;
+    int Code;  // the server's status code
     std::vector<const char*> Keys;
   } Cases[] = {
-      {"missing configuration, Escape", false, "", {"Escape"}},
-      {"icon that is not a picture, Escape", true, "broken.png", {"Escape"}},
-      {"404, Cancel", true, "", {"Alt_L", "c"}},
-      {"404, OK", true, "", {"Return"}},
+      {"missing configuration, Escape", false, "", 200, {"Escape"}},
+      {"icon that is not a picture, Escape", true, "broken.png", 200, {"Escape"}},
+      {"404, Cancel", true, "", 404, {"Alt_L", "c"}},
+      {"404, OK", true, "", 404, {"Return"}},
   };
   for (const auto& Case : Cases) {
+    ReplyStatus = Case.Code;
     std::filesystem::remove(Dir / "app/jorvUpdateConfig.xml");
     if (Case.Config) WriteConfig("1.0.0.10", Server.Url("/check"), Case.Icon);
     const auto Program = Start();
@@ -728,8 +730,8 @@ TEST_F(EndToEnd, AGoneWorkingFolderIsReportedNotAnAbort) {
   EXPECT_NE(Program->Errors().find(Reason), std::string::npos) << Program->Errors();
 }
 
-// The libraries' reasons inside an English message are English too: the icon is decoded
-// only when the window shows.
+// The libraries' reasons inside an English message are English too: here the picture
+// library's, read before the server is asked.
 TEST_F(EndToEnd, ReasonsAreInEnglishUnderAnyLocale) {
   TTempDir Locales;
   RunTool({"localedef", "-i", "it_IT", "-f", "UTF-8", Locales / "it_IT.UTF-8"});
@@ -741,124 +743,202 @@ TEST_F(EndToEnd, ReasonsAreInEnglishUnderAnyLocale) {
   ASSERT_NE(Report, 0u) << Program->Errors();
   X->PressKeys({"Return"});
   EXPECT_EQ(Program->Wait(), 0);
-  EXPECT_NE(Program->Errors().find("Fatal error in PNG image file"), std::string::npos)
+  EXPECT_NE(Program->Errors().find("Fatal error reading PNG image file"), std::string::npos)
       << Program->Errors();
 }
 
-// The window layer, and the toolkit under it, are loaded only to show a window: the
-// loader's own report lists what each start mapped. An SVG icon is not looked at.
+// The window layer, and the toolkit under it, are loaded only to show a window, and the
+// picture library only to read an icon: the loader's own report lists what each start
+// mapped. An icon is decoded by the decoder of the format its first bytes name, or not at
+// all.
 TEST_F(EndToEnd, OnlyAWindowLoadsTheToolkit) {
+  WriteFile(Dir / "app/icon.png", PngFile(48, 48));
   WriteFile(Dir / "app/icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
-  WriteConfig("1.0.0.11", Server.Url("/check"), "icon.svg");
+  // A TGA's first bytes, then a drawing the SVG decoder would read.
+  WriteFile(Dir / "app/disguised.tga",
+            std::string("\0\0\x02", 3) + "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
   ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
-  const std::string Layer = Dir / "cache/jorvUpdate/window-";
-  const std::string Toolkit[] = {"libgtk-x11-2.0", "libgdk-x11-2.0", "libgdk_pixbuf",
-                                 "libpango",       "libcairo",       "libatk",
-                                 "librsvg",        "libX11",         Layer};
+  const std::string Layer = "/proc/self/fd/";
+  const std::string Toolkit[] = {"libgtk-x11-2.0",   "libgdk-x11-2.0", "libpango",
+                                 "libcairo",         "libatk",         "librsvg",
+                                 "pixbufloader-svg", "libX11",         Layer};
   const struct {
     const char* What;
+    const char* Icon;
     std::vector<std::string> Arguments;
     int Exit;
+    bool Pictures;  // the picture library may be loaded
   } Cases[] = {
-      {"the silent path", {}, 0},
-      {"--check, which refuses the icon", {"--check"}, 1},
-      {"--version", {"--version"}, 0},
-      {"--help", {"--help"}, 0},
+      {"the silent path", "", {}, 0, false},
+      {"--check", "", {"--check"}, 0, false},
+      {"--version", "", {"--version"}, 0, false},
+      {"--help", "", {"--help"}, 0, false},
+      {"the silent path with a PNG icon", "icon.png", {}, 0, true},
+      {"--check, which refuses an SVG icon from its first bytes",
+       "icon.svg",
+       {"--check"},
+       1,
+       false},
+      {"--check, which has a TGA decoder refuse a drawing", "disguised.tga", {"--check"}, 1, true},
   };
   for (const auto& Case : Cases) {
+    WriteConfig("1.0.0.11", Server.Url("/check"), Case.Icon);
     const auto Program = Start(Case.Arguments, {"LD_DEBUG=files"});
     EXPECT_EQ(Program->Wait(), Case.Exit) << Case.What;
     const std::string Loaded = Program->Errors();
     ASSERT_NE(Loaded.find("file=libcurl"), std::string::npos) << Case.What << ": " << Loaded;
     for (const std::string& Library : Toolkit)
       EXPECT_EQ(Loaded.find(Library), std::string::npos) << Case.What << " loaded " << Library;
+    if (!Case.Pictures) {
+      EXPECT_EQ(Loaded.find("libgdk_pixbuf"), std::string::npos) << Case.What;
+    }
   }
 
-  WriteConfig("1.0.0.10", Server.Url("/check"));
-  const auto Program = Start({}, {"LD_DEBUG=files"});
-  const Window Client = X->WaitForWindow(Program->Pid());
-  ASSERT_NE(Client, 0u);
-  X->Close(Client);
-  EXPECT_EQ(Program->Wait(), 0);
-  for (const std::string& Library : {std::string("libgtk-x11-2.0"), Layer})
-    EXPECT_NE(Program->Errors().find(Library), std::string::npos) << "not loaded: " << Library;
+  // A start that finds nothing newer still reports an icon it cannot show; news shows.
+  for (const char* Installed : {"1.0.0.11", "1.0.0.10"}) {
+    WriteConfig(Installed, Server.Url("/check"),
+                Installed == std::string("1.0.0.11") ? "icon.svg" : "");
+    const auto Program = Start({}, {"LD_DEBUG=files"});
+    const Window Client = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Client, 0u) << Installed;
+    X->Close(Client);
+    EXPECT_EQ(Program->Wait(), 0);
+    for (const std::string& Library : {std::string("libgtk-x11-2.0"), Layer})
+      EXPECT_NE(Program->Errors().find(Library), std::string::npos) << "not loaded: " << Library;
+  }
 }
 
-// A maker copies the executable alone beside the configuration: it carries its window
-// layer, writes it once to the user's cache, private to the user, and loads it from there.
-TEST_F(EndToEnd, TheExecutableAloneShowsTheWindowAndTheReport) {
-  const auto Copies = [&] {
-    std::vector<std::filesystem::path> Found;
-    for (const auto& Entry : std::filesystem::directory_iterator(Dir / "cache/jorvUpdate"))
-      Found.push_back(Entry.path());
-    return Found;
+// Where the window layer comes from: the file beside the executable when it is of the
+// executable's build and no one else can change it, else the copy the executable carries,
+// from memory. The maps of the running program name what it loaded.
+TEST_F(EndToEnd, TheLayerIsTheBuildsOwnAndNothingIsWritten) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const std::string Beside = Dir / "app/jorvUpdateWindow.so";
+  const auto Copy = [&](const std::string& To) {
+    std::filesystem::copy_file(LAYER_PATH, To, std::filesystem::copy_options::overwrite_existing);
   };
-  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
-  WriteConfig("1.0.0.10", Server.Url("/check"));
-  const auto First = Start();
-  const Window Client = X->WaitForWindow(First->Pid());
-  ASSERT_NE(Client, 0u) << First->Errors();
-  EXPECT_EQ(X->Title(Client), "Inkwell Editor - jorvUpdate");
-  X->Close(Client);
-  EXPECT_EQ(First->Wait(), 0);
-  EXPECT_EQ(First->Errors(), "");
-  ASSERT_EQ(Copies().size(), 1u);
-  const std::filesystem::path Copy = Copies().front();
-  struct stat Folder, Written;
-  ASSERT_EQ(stat((Dir / "cache/jorvUpdate").c_str(), &Folder), 0);
-  EXPECT_EQ(Folder.st_mode & 0777, 0700u);
-  ASSERT_EQ(stat(Copy.c_str(), &Written), 0);
+  // The same object under another build's identity.
+  RunTool({OBJCOPY_PATH, "-O", "binary", "--only-section=.note.gnu.build-id", LAYER_PATH,
+           Dir / "id.note"});
+  std::string Note = ReadFile(Dir / "id.note");
+  Note.back() = static_cast<char>(Note.back() ^ 1);
+  WriteFile(Dir / "other.note", Note);
+  const std::string Passed = "jorvUpdate: Inkwell Editor: \"" + Beside + "\" is passed over, as ";
+  const std::string Memory = "/memfd:jorvUpdateWindow";
+  const struct {
+    const char* What;
+    std::function<void()> Stage;
+    std::string Loaded;  // in the program's maps
+    std::string Log;
+  } Cases[] = {
+      {"the build's own", [&] { Copy(Beside); }, Beside, ""},
+      {"another build's",
+       [&] {
+         RunTool({OBJCOPY_PATH, "--update-section", ".note.gnu.build-id=" + (Dir / "other.note"),
+                  LAYER_PATH, Beside});
+       },
+       Memory, Passed + "it is from another build of jorvUpdate\n"},
+      {"group-writable",
+       [&] {
+         Copy(Beside);
+         chmod(Beside.c_str(), 0664);
+       },
+       Memory, Passed + "it may be written by others than its owner\n"},
+      {"a symbolic link",
+       [&] {
+         Copy(Dir / "elsewhere.so");
+         std::filesystem::create_symlink(Dir / "elsewhere.so", Beside);
+       },
+       Memory, Passed + "it is a symbolic link\n"},
+      {"none", [] {}, Memory, ""},
+  };
+  for (const auto& Case : Cases) {
+    std::filesystem::remove(Beside);
+    Case.Stage();
+    const auto Program = Start();
+    const Window Client = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Client, 0u) << Case.What << ": " << Program->Errors();
+    const std::string Maps = ReadFile("/proc/" + std::to_string(Program->Pid()) + "/maps");
+    EXPECT_NE(Maps.find(Case.Loaded), std::string::npos) << Case.What;
+    X->Close(Client);
+    EXPECT_EQ(Program->Wait(), 0) << Case.What;
+    EXPECT_EQ(Program->Errors(), Case.Log) << Case.What;
+  }
 
-  // A copy cut short, as by a full disk before it was checked, is written again.
-  std::filesystem::resize_file(Copy, 4096);
-  ReplyStatus = 404;
-  const auto Failed = Start();
-  const Window Report = X->WaitForWindow(Failed->Pid());
-  ASSERT_NE(Report, 0u) << Failed->Errors();
-  X->PressKeys({"Return"});
-  EXPECT_EQ(Failed->Wait(), 0);
-  EXPECT_EQ(Copies(), std::vector<std::filesystem::path>{Copy});
-  EXPECT_EQ(std::filesystem::file_size(Copy), static_cast<std::uintmax_t>(Written.st_size));
+  // Filling the memory file past a file size limit is refused, not a kill: the news is
+  // one line in the log, and the start ends with 1. The log is a pipe here, which the
+  // limit does not touch.
+  std::filesystem::remove(Beside);
+  X->WatchMaps();
+  const auto Refused = Start(
+      {}, {}, {"bash", "-c", "set -o pipefail; (ulimit -f 0; exec \"$@\") 2>&1 | cat >&2", "bash"});
+  EXPECT_EQ(Refused->Wait(), 1);
+  EXPECT_EQ(Refused->Errors(),
+            "jorvUpdate: Inkwell Editor: 1.0.0.11 is available (1.0.0.10 installed), but the "
+            "window cannot be shown: cannot load the window layer from memory: cannot fill a "
+            "memory file: File too large\n");
+  EXPECT_FALSE(X->AnyWindowMapped());
+
+  // A window and a report leave a fresh home as they found it.
+  std::filesystem::create_directories(Dir / "home");
+  const std::vector<std::string> FreshHome = {"HOME=" + (Dir / "home"), "XDG_CACHE_HOME",
+                                              "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+  for (const int Code : {200, 404}) {
+    ReplyStatus = Code;
+    const auto Program = Start({}, FreshHome);
+    const Window Shown = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Shown, 0u) << Program->Errors();
+    X->PressKeys({Code == 200 ? "Escape" : "Return"});
+    EXPECT_EQ(Program->Wait(), 0);
+    std::vector<std::string> Written;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Dir / "home"))
+      Written.push_back(Entry.path());
+    EXPECT_EQ(Written, std::vector<std::string>{}) << Code;
+  }
 }
 
-// A cache that cannot hold the layer leaves it to memory; when neither can (here a file
-// size limit of 0 bytes), the news is one line in the log, and the start ends with 1.
-TEST_F(EndToEnd, ALayerThatCannotBeLoadedLeavesTheNewsInTheLog) {
+// An icon that cannot be shown fails the start before the server is asked, with or
+// without news, and fails the maker's dry run; an ordinary large one is shown.
+TEST_F(EndToEnd, AnIconThatCannotBeShownIsReportedBeforeTheServerIsAsked) {
+  std::atomic<int> Requests = 0;
+  BeforeReply = [&](const std::string&) { ++Requests; };
   ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
-  WriteConfig("1.0.0.10", Server.Url("/check"));
-  WriteFile(Dir / "cache", "a file where the cache folder would be");
-  const auto FromMemory = Start();
-  const Window Client = X->WaitForWindow(FromMemory->Pid());
-  ASSERT_NE(Client, 0u) << FromMemory->Errors();
-  X->Close(Client);
-  EXPECT_EQ(FromMemory->Wait(), 0);
-  EXPECT_EQ(FromMemory->Errors(),
-            "jorvUpdate: the window layer is loaded from memory: cannot make \"" +
-                (Dir / "cache/jorvUpdate") + "\": Not a directory\n");
-
-  std::filesystem::remove(Dir / "cache");
-  X->WatchMaps();
-  // The log is a pipe here, which the limit does not touch.
-  const auto Refused =
-      Start({}, {},
-            {"bash", "-c",
-             "set -o pipefail; (ulimit -f 0; trap '' XFSZ; exec \"$@\") 2>&1 | cat >&2", "bash"});
-  EXPECT_EQ(Refused->Wait(), 1);
-  const std::string Errors = Refused->Errors();
-  EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
-  EXPECT_EQ(Errors.rfind("jorvUpdate: Inkwell Editor: 1.0.0.11 is available (1.0.0.10 installed), "
-                         "but the window cannot be shown: cannot load the window layer: cannot "
-                         "write \"" +
-                             (Dir / "cache/jorvUpdate/window-"),
-                         0),
-            0u)
-      << Errors;
-  EXPECT_NE(Errors.find(".so\": File too large; nor from memory: cannot fill a memory file: File "
-                        "too large\n"),
-            std::string::npos)
-      << Errors;
-  EXPECT_FALSE(X->AnyWindowMapped());
-  EXPECT_TRUE(std::filesystem::is_empty(Dir / "cache/jorvUpdate")) << "a passing copy was left";
+  const std::string Png = PngFile(48, 48);
+  const struct {
+    const char* What;
+    std::string Contents;
+    std::string Reason;  // empty: the window shows
+  } Cases[] = {
+      {"cut in half", Png.substr(0, Png.size() / 2), "the file ends before the picture does"},
+      {"damaged image data", PatchedPng(Png, "IDAT", 1, std::string(1, '\0')),
+       "its image data is damaged"},
+      {"5000 pixels a side", PatchedPng(Png, "IHDR", 0, std::string("\0\0\x13\x88\0\0\x13\x88", 8)),
+       "is 5000x5000 pixels, larger than 4096x4096"},
+      {"2000 pixels a side", PngFile(2000, 2000), ""},
+  };
+  for (const auto& Case : Cases) {
+    WriteFile(Dir / "app/icon.png", Case.Contents);
+    for (const char* Installed : {"1.0.0.11", "1.0.0.10"}) {
+      if (Case.Reason.empty() && Installed == std::string("1.0.0.11")) continue;
+      WriteConfig(Installed, Server.Url("/check"), "icon.png");
+      Requests = 0;
+      const auto Program = Start();
+      const Window Shown = X->WaitForWindow(Program->Pid());
+      ASSERT_NE(Shown, 0u) << Case.What << ": " << Program->Errors();
+      EXPECT_EQ(X->Title(Shown), Case.Reason.empty() ? "Inkwell Editor - jorvUpdate" : "jorvUpdate")
+          << Case.What;
+      EXPECT_EQ(Requests, Case.Reason.empty() ? 2 : 0) << Case.What;
+      X->PressKeys({Case.Reason.empty() ? "Escape" : "Return"});
+      EXPECT_EQ(Program->Wait(), 0);
+      EXPECT_NE(Program->Errors().find(Case.Reason), std::string::npos)
+          << Case.What << ": " << Program->Errors();
+    }
+    const auto Checked = Start({"--check"}, {"DISPLAY"});
+    EXPECT_EQ(Checked->Wait(), Case.Reason.empty() ? 100 : 1) << Case.What;
+    EXPECT_NE(Checked->Errors().find(Case.Reason), std::string::npos)
+        << Case.What << ": " << Checked->Errors();
+  }
 }
 
 // Without a display: what a maker or a script sees of each option.

@@ -56,7 +56,9 @@ TEST_F(UpdateCheck, KeepsWhatTheWindowShows) {
   EXPECT_EQ(Check.WebPageLink().Shown.Text(), Check.AppWebPage);
   EXPECT_EQ(Check.MemoHTML.Text(), Reply);
   EXPECT_EQ(Check.MemoStatus.Text(), "ultima risposta: 200\nultima risposta: 200");
-  EXPECT_EQ(Check.IconFile, Dir / "wide.png");
+  ASSERT_TRUE(Check.Icon);
+  EXPECT_EQ(Check.Icon->Width, 90);
+  EXPECT_EQ(Check.Icon->Height, 40);
 }
 
 // The download link shows what it opens, a relative page resolved against the check
@@ -91,7 +93,7 @@ TEST_F(UpdateCheck, AFailedCheckKeepsWhatItRead) {
   EXPECT_EQ(Check.LocalAppVers, "1.0.0.10");
   EXPECT_EQ(Check.RemoteAppVers, "");
   EXPECT_EQ(Check.MemoStatus.Text(), "ultima risposta: 404");
-  EXPECT_EQ(Check.IconFile, "") << "the window keeps its built-in icon";
+  EXPECT_FALSE(Check.Icon) << "the window keeps its built-in icon";
 }
 
 // The address as makers write it: on a line of its own, or not at all.
@@ -188,40 +190,26 @@ TEST_F(UpdateCheck, AnUndecidedCheckSaysWhy) {
 
 // A picture's kind, told by its first bytes before any picture library sees the file.
 TEST(PictureKind, IsToldFromTheFirstBytes) {
-  TTempDir Dir;
   const struct {
-    const char* Name;
-    std::string Contents;
+    std::string Head;
     std::string Format;  // empty: refused
   } Cases[] = {
-      {"icon.png", PngFile(4, 4), "png"},
-      {"icon.jpg", PngFile(4, 4, "jpeg"), "jpeg"},
-      {"icon.ico", PngFile(4, 4, "ico"), "ico"},
-      {"icon.bmp", PngFile(4, 4, "bmp"), "bmp"},
-      {"icon", "GIF89a\x01\0\x01\0", "gif"},
-      {"icon.webp", std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "webp"},
-      {"icon.pgm", "P5 1 1 255\n\x80", "pnm"},
-      {"icon.tga", std::string("\0\0\x0a\0\0\0\0\0", 8), "tga"},
-      {"icon.png", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", ""},
-      {"icon.svg", "<?xml version=\"1.0\"?><svg/>", ""},
-      {"broken.png", "not a picture", ""},
-      {"empty.png", "", ""},
+      {PngFile(4, 4), "png"},
+      {PngFile(4, 4, "jpeg"), "jpeg"},
+      {PngFile(4, 4, "ico"), "ico"},
+      {PngFile(4, 4, "bmp"), "bmp"},
+      {"GIF89a\x01\0\x01\0", "gif"},
+      {std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "webp"},
+      {"P5 1 1 255\n\x80", "pnm"},
+      {std::string("\0\0\x0a\0\0\0\0\0", 8), "tga"},
+      {"<svg xmlns=\"http://www.w3.org/2000/svg\"/>", ""},
+      {"<?xml version=\"1.0\"?><svg/>", ""},
+      {"not a picture", ""},
+      {"", ""},
   };
   for (const auto& Case : Cases) {
-    const std::string Path = Dir / Case.Name;
-    WriteFile(Path, Case.Contents);
-    if (!Case.Format.empty()) {
-      EXPECT_EQ(RasterFormatOf(Path), Case.Format) << Case.Name;
-      continue;
-    }
-    try {
-      RasterFormatOf(Path);
-      ADD_FAILURE() << Case.Contents << " read as a picture";
-    } catch (const std::runtime_error& Error) {
-      EXPECT_NE(std::string(Error.what()).find(Path + "\" is not a raster picture"),
-                std::string::npos)
-          << Error.what();
-    }
+    const char* Format = RasterFormatOf(Case.Head.substr(0, 16));
+    EXPECT_EQ(Format ? Format : "", Case.Format) << Case.Head;
   }
 }
 

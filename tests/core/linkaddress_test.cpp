@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "linkaddress.h"
+#include "shortaddress.h"
 #include "webaddress.h"
 
 namespace {

@@ -3,7 +3,9 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,20 @@ std::string PngFile(int Width, int Height, const char* Type) {
   gsize Size = 0;
   gdk_pixbuf_save_to_buffer(Pixbuf.get(), OutPtr(Buffer), &Size, Type, nullptr, nullptr);
   return std::string(Buffer.get(), Size);
+}
+
+std::string PatchedPng(std::string Png, const char* Type, std::size_t At,
+                       const std::string& Bytes) {
+  const std::size_t Chunk = Png.find(Type);
+  std::uint32_t Length = 0;
+  for (std::size_t I = Chunk - 4; I < Chunk; ++I)
+    Length = Length << 8 | static_cast<unsigned char>(Png[I]);
+  Png.replace(Chunk + 4 + At, Bytes.size(), Bytes);
+  auto Sum = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(Png.data() + Chunk), Length + 4));
+  for (int I = 3; I >= 0; --I, Sum >>= 8)
+    Png[Chunk + 4 + Length + static_cast<std::size_t>(I)] = static_cast<char>(Sum & 0xFF);
+  return Png;
 }
 
 std::string RunTool(const std::vector<std::string>& Argv) {

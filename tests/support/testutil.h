@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -31,6 +32,9 @@ std::string ReadFile(const std::string& Path);
 // The bytes of a PNG file of the given size, in one colour, or of another format
 // gdk-pixbuf writes ("jpeg", "bmp", "ico").
 std::string PngFile(int Width, int Height, const char* Type = "png");
+// Png with the data of its first chunk of Type ("IHDR") changed at At to Bytes, and the
+// chunk's checksum made right again, so that only what the chunk says is wrong.
+std::string PatchedPng(std::string Png, const char* Type, std::size_t At, const std::string& Bytes);
 
 // Parses an XML Document with Parser, handing Data to its callbacks; the reason it
 // could not, or an empty text.

@@ -14,6 +14,7 @@
 #include "exepath.h"
 #include "gtkptr.h"
 #include "mainhttcptest.h"
+#include "newsof.h"
 #include "outptr.h"
 #include "picturesizes.h"
 #include "process.h"
@@ -52,12 +53,13 @@ class MainFormTest : public ::testing::Test {
   // creation step each test runs.
   void SetUp() override {
     if (!IsStagedCopy()) return;
-    ASSERT_TRUE(Application.OpenDisplay());
-    auto Check = std::make_unique<TUpdateCheck>();
-    ASSERT_NO_THROW(Check->ReadConfiguration());
-    ASSERT_NO_THROW(Check->AskServer());
-    Checked = Check.get();
-    Form = std::make_unique<TMainForm>(std::move(Check));
+    ASSERT_NO_THROW(Icon = ProgramIconFiles());
+    Application = std::make_unique<TApplication>("jorvUpdate", "", true, Icon);
+    ASSERT_TRUE(Application->OpenDisplay());
+    ASSERT_NO_THROW(Check.ReadConfiguration());
+    ASSERT_NO_THROW(Check.AskServer());
+    ASSERT_NO_THROW(News = NewsOf(Check));
+    Form = std::make_unique<TMainForm>(*Application, News);
     const TGListPtr Toplevels(gtk_window_list_toplevels());
     for (GList* Item = Toplevels.get(); Item; Item = Item->next) {
       GtkWidget* Toplevel = GTK_WIDGET(Item->data);
@@ -126,8 +128,11 @@ class MainFormTest : public ::testing::Test {
   }
 
   TTestServer Server;
+  TUpdateCheck Check;
+  TNews News;
+  std::vector<TIconImageFile> Icon;
+  std::unique_ptr<TApplication> Application;
   std::unique_ptr<TMainForm> Form;
-  const TUpdateCheck* Checked = nullptr;  // owned by Form
   GtkWidget* Window = nullptr;
 };
 
@@ -193,7 +198,7 @@ TEST_F(MainFormTest, HostileValuesReachTheLabelsBounded) {
   EXPECT_EQ(std::count(WebPage.begin(), WebPage.end(), '\n'), 63);
   EXPECT_EQ(WebPage.substr(WebPage.size() - 4), "a\xE2\x80\xA6");
   EXPECT_EQ(g_utf8_strlen(Text("Lappname").c_str(), -1), 1001);
-  EXPECT_GT(Checked->MemoHTML.Text().size(), 200'000u) << "the reply itself is kept whole";
+  EXPECT_GT(Check.MemoHTML.Text().size(), 200'000u) << "the reply itself is kept whole";
 }
 
 TEST_F(MainFormTest, ALongAddressKeepsItsHostsEndInView) {

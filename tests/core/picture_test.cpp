@@ -1,4 +1,5 @@
-// The window's decoding of a configured icon: whole raster pictures of bounded size only.
+// The check's reading of a configured icon: whole raster pictures of bounded size only,
+// scaled down to what the window can show.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +23,9 @@ std::string BitmapHeader(std::uint32_t Width, std::uint32_t Height) {
 TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
   TTempDir Dir;
   const std::string Png = PngFile(48, 48);
+  // Seven passes of rows, each shorter than the picture's.
+  RunTool({"convert", "-size", "37x23", "xc:#5B3F8C", "-interlace", "PNG", Dir / "made.png"});
+  const std::string Interlaced = ReadFile(Dir / "made.png");
   // The smallest GIF: gdk-pixbuf writes none.
   const std::string Gif(
       "GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02"
@@ -33,21 +37,32 @@ TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
     std::string Contents;
     std::string Error;  // a part of it; empty when the picture is read
     int Width = 48;     // when read
+    int Height = 48;
   } Cases[] = {
       {"a PNG", "icon.png", Png, ""},
       {"a JPEG", "icon.jpg", PngFile(48, 48, "jpeg"), ""},
       {"a BMP", "icon.bmp", PngFile(48, 48, "bmp"), ""},
       {"an ICO", "icon.ico", PngFile(48, 48, "ico"), ""},
-      {"a GIF", "icon.gif", Gif, "", 1},
-      {"a common export size refused", "large.png", PngFile(1024, 1024), "", 1024},
-      {"one pixel over the bound", "over.png", PngFile(1025, 1), "is 1025x1 pixels"},
+      {"a GIF", "icon.gif", Gif, "", 1, 1},
+      {"an interlaced PNG", "interlaced.png", Interlaced, "", 37, 23},
+      {"a common export size, read as large as the window shows it", "large.png",
+       PngFile(1024, 512), "", 256, 128},
+      {"a large JPEG, decoded at a fraction of its size", "large.jpg", PngFile(2000, 1000, "jpeg"),
+       "", 256, 128},
+      {"at the bound", "wide.png", PngFile(4096, 1), "", 256, 1},
+      {"one pixel over the bound", "over.png", PngFile(4097, 1),
+       "is 4097x1 pixels, larger than 4096x4096"},
       {"20000x20000 pixels: 1.2 GB decoded", "huge.bmp", BitmapHeader(20'000, 20'000),
-       "is 20000x20000 pixels, larger than 1024x1024"},
-      {"one side over the bound", "wide.bmp", BitmapHeader(20'000, 1),
-       "is 20000x1 pixels, larger than 1024x1024"},
+       "is 20000x20000 pixels, larger than 4096x4096"},
       {"the other side over the bound", "tall.bmp", BitmapHeader(1, 20'000),
-       "is 1x20000 pixels, larger than 1024x1024"},
-      {"cut short: shown as a grey box", "cut.png", Png.substr(0, 100), "Read Error"},
+       "is 1x20000 pixels, larger than 4096x4096"},
+      {"cut in half: shown as a grey box", "cut.png", Png.substr(0, Png.size() / 2),
+       "the file ends before the picture does"},
+      {"damaged image data", "damaged.png", PatchedPng(Png, "IDAT", 1, std::string(1, '\0')),
+       "its image data is damaged (incorrect header check)"},
+      {"image data for half its rows", "tall.png",
+       PatchedPng(Png, "IHDR", 4, std::string("\0\0\0\x60", 4)),
+       "the file ends before the picture does"},
       {"a vector picture: work without bound", "icon.svg",
        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
        "is not a raster picture"},
@@ -57,15 +72,27 @@ TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
     const std::string Path = Dir / Case.Name;
     WriteFile(Path, Case.Contents);
     try {
-      const TGObjectPtr<GdkPixbuf> Read = ReadPictureFile(Path);
+      const TPicture Read = ReadPictureFile(Path);
       EXPECT_EQ(Case.Error, "") << Case.Fault;
-      EXPECT_EQ(gdk_pixbuf_get_width(Read.get()), Case.Width) << Case.Fault;
+      EXPECT_EQ(Read.Width, Case.Width) << Case.Fault;
+      EXPECT_EQ(Read.Height, Case.Height) << Case.Fault;
+      EXPECT_EQ(Read.Rgba.size(), std::size_t(Read.Width) * std::size_t(Read.Height) * 4u)
+          << Case.Fault;
     } catch (const std::runtime_error& Error) {
       EXPECT_NE(std::string(Error.what()).find(Case.Error), std::string::npos)
           << Case.Fault << ": " << Error.what();
       EXPECT_FALSE(Case.Error.empty()) << Case.Fault << ": " << Error.what();
     }
   }
+}
+
+// The colour as drawn, opaque where the file has no transparency.
+TEST(PictureFile, GivesEachPixelItsColour) {
+  TTempDir Dir;
+  WriteFile(Dir / "icon.png", PngFile(2, 2));
+  const TPicture Read = ReadPictureFile(Dir / "icon.png");
+  EXPECT_EQ(Read.Rgba, (std::vector<std::uint8_t>{0x5B, 0x3F, 0x8C, 0xFF, 0x5B, 0x3F, 0x8C, 0xFF,
+                                                  0x5B, 0x3F, 0x8C, 0xFF, 0x5B, 0x3F, 0x8C, 0xFF}));
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+#include "picturefile.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "filedescriptor.h"
+#include "gobjectptr.h"
+#include "outptr.h"
+#include "picturekind.h"
+#include "pixbuflibrary.h"
+#include "pngcheck.h"
+#include "textcodec.h"
+
+namespace {
+
+constexpr std::size_t ChunkSize = 64 * 1024;
+// Enough for every format's marks (see RasterFormatOf).
+constexpr std::size_t HeadSize = 16;
+
+// Up to Size bytes, fewer only at the end of the file.
+std::size_t ReadUpTo(int File, char* Into, std::size_t Size) {
+  std::size_t Filled = 0;
+  while (Filled < Size) {
+    const ssize_t Read = read(File, Into + Filled, Size - Filled);
+    if (Read < 0 && errno == EINTR) continue;
+    if (Read < 0) throw std::runtime_error(ErrnoText(errno));
+    if (Read == 0) break;
+    Filled += static_cast<std::size_t>(Read);
+  }
+  return Filled;
+}
+
+// What the decoder said of the picture's size.
+struct TSizing {
+  const TPixbufLibrary& Pixbuf;
+  int Width = 0;
+  int Height = 0;
+  bool TooLarge = false;
+};
+
+void SizePrepared(GdkPixbufLoader* Loader, gint Width, gint Height, gpointer Data) noexcept {
+  auto& Sizing = *static_cast<TSizing*>(Data);
+  Sizing.Width = Width;
+  Sizing.Height = Height;
+  if (Width > MaxPictureSide || Height > MaxPictureSide) {
+    Sizing.TooLarge = true;
+    // A size of nothing tells the decoder to stop before it takes the memory.
+    Sizing.Pixbuf.LoaderSetSize(Loader, 0, 0);
+    return;
+  }
+  const int Larger = std::max(Width, Height);
+  if (Larger <= ReadPictureSide) return;
+  const auto Scaled = [&](int Side) {
+    return std::max(1,
+                    static_cast<int>((std::int64_t{Side} * ReadPictureSide + Larger / 2) / Larger));
+  };
+  Sizing.Pixbuf.LoaderSetSize(Loader, Scaled(Width), Scaled(Height));
+}
+
+// A decoder of one format, closed and released on every path: the library complains of
+// one released before it was closed.
+class TLoader {
+ public:
+  TLoader(const TPixbufLibrary& Pixbuf, const char* Format) : FPixbuf(Pixbuf) {
+    TErrorPtr Error;
+    FLoader = FPixbuf.LoaderNewWithType(Format, OutPtr(Error));
+    if (!FLoader) throw std::runtime_error(Error ? Error->message : "no decoder for it");
+  }
+  TLoader(const TLoader&) = delete;
+  TLoader& operator=(const TLoader&) = delete;
+  ~TLoader() {
+    if (!FClosed) FPixbuf.LoaderClose(FLoader, nullptr);
+    g_object_unref(FLoader);
+  }
+
+  GdkPixbufLoader* Get() const { return FLoader; }
+  // False, with the decoder's reason in Error, when the bytes are no picture of its format.
+  bool Write(std::string_view Bytes, TErrorPtr& Error) {
+    return FPixbuf.LoaderWrite(FLoader, reinterpret_cast<const guchar*>(Bytes.data()), Bytes.size(),
+                               OutPtr(Error));
+  }
+  bool Close(TErrorPtr& Error) {
+    FClosed = true;
+    return FPixbuf.LoaderClose(FLoader, OutPtr(Error));
+  }
+
+ private:
+  const TPixbufLibrary& FPixbuf;
+  GdkPixbufLoader* FLoader = nullptr;
+  bool FClosed = false;
+};
+
+TPicture Rgba(const TPixbufLibrary& Pixbuf, GdkPixbuf* Decoded) {
+  TPicture Picture;
+  Picture.Width = Pixbuf.GetWidth(Decoded);
+  Picture.Height = Pixbuf.GetHeight(Decoded);
+  const int Channels = Pixbuf.GetNChannels(Decoded);
+  const auto Stride = static_cast<std::size_t>(Pixbuf.GetRowstride(Decoded));
+  const guint8* Pixels = Pixbuf.ReadPixels(Decoded);
+  const auto Width = static_cast<std::size_t>(Picture.Width);
+  const auto Height = static_cast<std::size_t>(Picture.Height);
+  Picture.Rgba.resize(Width * Height * 4);
+  std::uint8_t* Into = Picture.Rgba.data();
+  for (std::size_t Row = 0; Row < Height; ++Row) {
+    const guint8* From = Pixels + Row * Stride;
+    for (std::size_t Column = 0; Column < Width; ++Column, From += Channels, Into += 4) {
+      Into[0] = From[0];
+      Into[1] = From[1];
+      Into[2] = From[2];
+      Into[3] = Channels == 4 ? From[3] : 255;
+    }
+  }
+  return Picture;
+}
+
+}  // namespace
+
+TPicture ReadPictureFile(const std::string& Path) {
+  const std::string Shown = "\"" + DisplayFileName(Path) + "\"";
+  const auto Failure = [&](const std::string& Why) {
+    return std::runtime_error("Cannot load the picture " + Shown + ": " + Why);
+  };
+  // Not blocked by a pipe in the picture's place.
+  const TFileDescriptor File(open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (File.Get() < 0) throw Failure(ErrnoText(errno));
+  std::vector<char> Buffer(ChunkSize);
+  std::size_t Filled = 0;
+  try {
+    Filled = ReadUpTo(File.Get(), Buffer.data(), HeadSize);
+  } catch (const std::runtime_error& Error) {
+    throw Failure(Error.what());
+  }
+  const char* Format = RasterFormatOf(std::string_view(Buffer.data(), Filled));
+  if (!Format) {
+    throw std::runtime_error("Cannot load the picture: " + Shown +
+                             " is not a raster picture; only PNG, JPEG, GIF, BMP, ICO and the "
+                             "like are read");
+  }
+  const TPixbufLibrary& Pixbuf = PixbufLibrary();
+  std::optional<TLoader> Loader;
+  try {
+    Loader.emplace(Pixbuf, Format);
+  } catch (const std::runtime_error& Error) {
+    throw Failure(Error.what());
+  }
+  TSizing Sizing{Pixbuf};
+  g_signal_connect(Loader->Get(), "size-prepared", G_CALLBACK(SizePrepared), &Sizing);
+  const bool Png = std::string_view(Format) == "png";
+  TPngCheck PngCheck;
+  TErrorPtr Error;
+  bool Decoded = true;
+  while (Filled > 0 && Decoded && !Sizing.TooLarge) {
+    const std::string_view Bytes(Buffer.data(), Filled);
+    Decoded = Loader->Write(Bytes, Error);
+    if (Png) PngCheck.Feed(Bytes);
+    try {
+      Filled = ReadUpTo(File.Get(), Buffer.data(), Buffer.size());
+    } catch (const std::runtime_error& Failed) {
+      throw Failure(Failed.what());
+    }
+  }
+  if (Decoded && !Sizing.TooLarge) Decoded = Loader->Close(Error);
+  if (Sizing.TooLarge) {
+    const std::string Side = std::to_string(MaxPictureSide);
+    throw std::runtime_error("Cannot load the picture: " + Shown + " is " +
+                             std::to_string(Sizing.Width) + "x" + std::to_string(Sizing.Height) +
+                             " pixels, larger than " + Side + "x" + Side);
+  }
+  if (!Decoded) throw Failure(Error ? Error->message : "it is damaged");
+  if (const std::string Fault = Png ? PngCheck.Fault() : ""; !Fault.empty()) throw Failure(Fault);
+  GdkPixbuf* Picture = Pixbuf.LoaderGetPixbuf(Loader->Get());
+  if (!Picture) throw Failure("it holds no picture");
+  return Rgba(Pixbuf, Picture);
+}
