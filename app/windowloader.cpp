@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -62,36 +63,43 @@ void CheckOwnership(const struct stat& Status, const std::string& What) {
 
 // The file at Path, which has no symbolic link in it, opened for reading, each folder on
 // the way opened from the one above it and checked (see CheckOwnership), so that what is
-// checked is what is read; -1 when there is no such file. Throws TPassedOver.
+// checked is what is read; -1 when there is no such file. Throws TPassedOver, only once
+// the file is known to be there.
 TFileDescriptor OpenUnswappable(const std::string& Path) {
   TFileDescriptor Folder(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  struct stat Status {};
-  if (Folder.Get() < 0 || fstat(Folder.Get(), &Status) != 0) {
-    throw TPassedOver(ErrnoText(errno), false);
-  }
-  CheckOwnership(Status, "the folder \"/\"");
+  std::optional<TPassedOver> Exposed;
+  const auto Check = [&](const std::string& What) {
+    struct stat Status {};
+    if (fstat(Folder.Get(), &Status) != 0) throw TPassedOver(What + ": " + ErrnoText(errno), false);
+    try {
+      CheckOwnership(Status, What);
+    } catch (const TPassedOver& Reason) {
+      if (!Exposed) Exposed.emplace(Reason);
+    }
+  };
+  if (Folder.Get() < 0) throw TPassedOver(ErrnoText(errno), false);
+  Check("the folder \"/\"");
   std::size_t Start = 1;
   for (std::size_t Slash; (Slash = Path.find('/', Start)) != std::string::npos; Start = Slash + 1) {
-    const std::string Name = Path.substr(Start, Slash - Start);
-    const std::string Shown = "the folder \"" + DisplayFileName(Path.substr(0, Slash)) + "\"";
-    TFileDescriptor Next(
-        openat(Folder.Get(), Name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    TFileDescriptor Next(openat(Folder.Get(), Path.substr(Start, Slash - Start).c_str(),
+                                O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (Next.Get() < 0 && errno == ENOENT) return TFileDescriptor();
-    if (Next.Get() < 0 || fstat(Next.Get(), &Status) != 0) {
-      throw TPassedOver(Shown + ": " + ErrnoText(errno), false);
-    }
-    CheckOwnership(Status, Shown);
+    const std::string Shown = "the folder \"" + DisplayFileName(Path.substr(0, Slash)) + "\"";
+    if (Next.Get() < 0) throw TPassedOver(Shown + ": " + ErrnoText(errno), false);
     Folder = std::move(Next);
+    Check(Shown);
   }
   // Not blocked by a pipe in the file's place.
   TFileDescriptor File(
       openat(Folder.Get(), Path.c_str() + Start, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (File.Get() < 0 && errno == ENOENT) return TFileDescriptor();
   if (File.Get() < 0 && errno == ELOOP) throw TPassedOver("it is a symbolic link", false);
+  struct stat Status {};
   if (File.Get() < 0 || fstat(File.Get(), &Status) != 0) {
     throw TPassedOver(ErrnoText(errno), false);
   }
   if (!S_ISREG(Status.st_mode)) throw TPassedOver("it is not a regular file", false);
+  if (Exposed) throw *Exposed;
   CheckOwnership(Status, "it");
   return File;
 }
@@ -117,7 +125,8 @@ const TWindowLayer* OpenFile(const std::string& Path, const std::string& OwnId) 
     if (errno == ENOENT || errno == ENOTDIR) return nullptr;
     throw TPassedOver(ErrnoText(errno), false);
   }
-  const std::string Real = std::string(Folder.get()) + Path.substr(Slash);
+  const std::string Real =
+      std::string(Folder.get()) + (Folder.get()[1] ? "/" : "") + Path.substr(Slash + 1);
   const TFileDescriptor File = OpenUnswappable(Real);
   if (File.Get() < 0) return nullptr;
   std::map<std::string, std::string> Sections;

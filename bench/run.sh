@@ -6,25 +6,30 @@
 #   limit            the least a program that may show a window needs: GTK+ 2 opens the
 #                    display, libcurl makes the same HEAD and GET over one connection;
 #   no display       the same HEAD and GET with libcurl alone: the floor;
+#   icon, floor      the floor, decoding the same 48-pixel PNG with gdk-pixbuf too;
+#   jorvUpdate, icon the silent path with that icon configured;
 #   curl+sort -V     the usual hand-made alternative, a shell script;
 #   newer, report    jorvUpdate until its window, or its error report, is mapped;
-#   ... before       the same, built from BASELINE (default a71c7f8, the last commit that
-#                    linked the window into the executable), in the same run.
-# A second, cold series drops from the page cache, before each command, the libraries only
-# the window needs (those of GTK+ 2 that no running program maps) and the window layer.
+#   ... before       the same, built from BASELINE (default 5f67ea4, the last commit that
+#                    wrote the window layer to the user's cache), in the same run.
+# Each copy of jorvUpdate is alone in its folder, as a maker ships it: it loads its window
+# layer from memory. A second, cold series drops from the page cache, before each
+# command, the libraries only the window needs (those of GTK+ 2 that no running program
+# maps), and the window layer: the executables that carry it, and the baseline's cache.
 # It prints the median wall time and peak resident memory of each and the ratios.
 # ROUNDS sets the number of rounds (default 41).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${ROUNDS:-41}
-baseline=${BASELINE:-a71c7f8}
+baseline=${BASELINE:-5f67ea4}
 
 . scripts/lib.sh
 scripts/install-deps.sh demo curl
 build_preset release
 out=$PWD/build/bench
 rm -rf "$out"
-mkdir -p "$out/silent" "$out/newer" "$out/report" "$out/silent-before" "$out/newer-before"
+mkdir -p "$out/silent" "$out/silent-icon" "$out/newer" "$out/report" "$out/silent-before" \
+  "$out/newer-before"
 # The baseline, built once per commit from the files git keeps of it.
 before=$PWD/build/bench-baseline-$baseline
 if [ ! -x "$before/build/jorvUpdate" ]; then
@@ -40,6 +45,8 @@ g++ -O2 -std=c++17 -Wno-deprecated-declarations -DLIMIT_DISPLAY bench/limit.cpp 
 # shellcheck disable=SC2046
 g++ -O2 -std=c++17 bench/limit.cpp -o "$out/nodisplay" $(pkg-config --cflags --libs libcurl)
 # shellcheck disable=SC2046
+g++ -O2 -std=c++17 -DLIMIT_ICON bench/limit.cpp -o "$out/nodisplay-icon" $(pkg-config --cflags --libs gdk-pixbuf-2.0 libcurl)
+# shellcheck disable=SC2046
 g++ -O2 -std=c++17 bench/interleave.cpp -o "$out/interleave" $(pkg-config --cflags --libs x11)
 
 start_demo_server 2.1.0.0
@@ -54,23 +61,26 @@ pids+=($!)
 sleep 1
 url=http://127.0.0.1:$demo_port/check
 
-for path in silent newer report silent-before newer-before; do
+for path in silent silent-icon newer report silent-before newer-before; do
   case $path in
     *-before) cp "$before/build/jorvUpdate" "$out/$path/" ;;
     *) cp build/jorvUpdate "$out/$path/" ;;
   esac
   installed=$([ "${path%-before}" = newer ] && echo 2.0.3.0 || echo 2.1.0.0)
   address=$([ $path = report ] && echo "$url-missing" || echo "$url")
-  config_document AppName Bench AppVersLocal "$installed" AppUrlChk "$address" \
+  icon=$([ $path = silent-icon ] && echo inkwell.png || true)
+  config_document AppName Bench AppIcon "$icon" AppVersLocal "$installed" AppUrlChk "$address" \
     >"$out/$path/jorvUpdateConfig.xml"
 done
+cp demo/inkwell.png "$out/silent-icon/"
+# The baseline writes its window layer to the user's cache on its first window.
 export XDG_CACHE_HOME=$out/cache
-for command in "$out/silent/jorvUpdate" "$out/silent-before/jorvUpdate" "$out/limit $url" \
-  "$out/nodisplay $url" "bench/curl-sortv.sh $out/silent/jorvUpdateConfig.xml"; do
+for command in "$out/silent/jorvUpdate" "$out/silent-icon/jorvUpdate" \
+  "$out/silent-before/jorvUpdate" "$out/limit $url" "$out/nodisplay $url" \
+  "$out/nodisplay-icon $url demo/inkwell.png" "bench/curl-sortv.sh $out/silent/jorvUpdateConfig.xml"; do
   $command >/dev/null || { echo "failed: $command"; exit 1; }
 done
-# The first window writes the window layer to the cache; the runs measure the ones after.
-"$out/newer/jorvUpdate" &
+"$out/newer-before/jorvUpdate" &
 timeout 60 xdotool search --sync --onlyvisible --pid $! >/dev/null
 kill $!
 wait $! 2>/dev/null || true
@@ -80,19 +90,23 @@ wait $! 2>/dev/null || true
   -- "jorvUpdate before" exit "$out/silent-before/jorvUpdate" \
   -- limit exit "$out/limit" "$url" \
   -- "no display" exit "$out/nodisplay" "$url" \
+  -- "jorvUpdate, icon" exit "$out/silent-icon/jorvUpdate" \
+  -- "icon, floor" exit "$out/nodisplay-icon" "$url" demo/inkwell.png \
   -- "curl+sort -V" exit bench/curl-sortv.sh "$out/silent/jorvUpdateConfig.xml" \
   -- "newer, to mapped" map "$out/newer/jorvUpdate" \
   -- "newer before" map "$out/newer-before/jorvUpdate" \
   -- "report, to mapped" map "$out/report/jorvUpdate" >"$out/results.tsv"
 
 # Libraries of the window alone that no running program (the X server, the window
-# manager, the demo server) keeps mapped, and the window layer in the cache.
+# manager, the demo server) keeps mapped, and the window layer: in the executables that
+# carry it, and in the baseline's cache.
 libraries() { ldd "$1" | awk '$3 ~ /^\// { print $3 }' | xargs -r readlink -f | sort -u; }
 mapped=$(for pid in "${pids[@]}"; do awk '$6 ~ /^\// { print $6 }' "/proc/$pid/maps"; done |
   sort -u)
-cold=$(comm -23 <(libraries build/window/jorvUpdateWindow.so) <(libraries build/jorvUpdate) |
+cold=$(comm -23 <(libraries build/jorvUpdateWindow.so) <(libraries build/jorvUpdate) |
   comm -23 - <(echo "$mapped"))
-COLD_FILES=$(echo "$cold" "$out"/cache/jorvUpdate/window-*.so | tr ' \n' '::')
+COLD_FILES=$(echo "$cold" "$out/newer/jorvUpdate" "$out/newer-before/jorvUpdate" \
+  "$out"/cache/jorvUpdate/window-*.so | tr ' \n' '::')
 export COLD_FILES
 "$out/interleave" "$rounds" \
   -- "jorvUpdate, cold" exit-cold "$out/silent/jorvUpdate" \
@@ -112,6 +126,7 @@ awk -F'\t' '
     for (i = 1; i <= NR; i++) printf "%-20s %10.1f %14d\n", name[i], ms[name[i]], kib[name[i]]
     print "ratios:"
     ratio("jorvUpdate", "no display")
+    ratio("jorvUpdate, icon", "icon, floor")
     ratio("jorvUpdate", "limit")
     ratio("jorvUpdate", "curl+sort -V")
     ratio("jorvUpdate", "jorvUpdate before")

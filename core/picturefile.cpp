@@ -77,7 +77,7 @@ class TLoader {
   TLoader& operator=(const TLoader&) = delete;
   ~TLoader() {
     if (!FClosed) FPixbuf.LoaderClose(FLoader, nullptr);
-    g_object_unref(FLoader);
+    FPixbuf.ObjectUnref(FLoader);
   }
 
   GdkPixbufLoader* Get() const { return FLoader; }
@@ -151,7 +151,8 @@ TPicture ReadPictureFile(const std::string& Path) {
     throw Failure(Error.what());
   }
   TSizing Sizing{Pixbuf};
-  g_signal_connect(Loader->Get(), "size-prepared", G_CALLBACK(SizePrepared), &Sizing);
+  Pixbuf.SignalConnectData(Loader->Get(), "size-prepared", G_CALLBACK(SizePrepared), &Sizing,
+                           nullptr, GConnectFlags(0));
   const bool Png = std::string_view(Format) == "png";
   TPngCheck PngCheck;
   TErrorPtr Error;

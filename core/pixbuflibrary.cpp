@@ -29,6 +29,9 @@ TPixbufLibrary Load() {
   Find(Library, "gdk_pixbuf_get_n_channels", Pixbuf.GetNChannels);
   Find(Library, "gdk_pixbuf_get_rowstride", Pixbuf.GetRowstride);
   Find(Library, "gdk_pixbuf_read_pixels", Pixbuf.ReadPixels);
+  // Found among the library's own dependencies.
+  Find(Library, "g_signal_connect_data", Pixbuf.SignalConnectData);
+  Find(Library, "g_object_unref", Pixbuf.ObjectUnref);
   return Pixbuf;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // gdk-pixbuf, loaded only when a picture is to be read: most starts read none, and would
-// otherwise pay for mapping the library and its decoders' libraries at every start.
+// otherwise pay for mapping the library, GObject under it and its decoders' libraries at
+// every start. GObject's functions that a reader needs come from here too.
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -16,6 +17,8 @@ struct TPixbufLibrary {
   decltype(&gdk_pixbuf_get_n_channels) GetNChannels;
   decltype(&gdk_pixbuf_get_rowstride) GetRowstride;
   decltype(&gdk_pixbuf_read_pixels) ReadPixels;
+  decltype(&g_signal_connect_data) SignalConnectData;
+  decltype(&g_object_unref) ObjectUnref;
 };
 
 // The library, loaded on the first call and kept for the process. Throws

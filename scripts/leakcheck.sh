@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs jorvUpdate under valgrind's memcheck on the silent path (the available version is
-# not newer), on the error path (a 404 reply, the report closed with OK) and on the
-# newer path (a link opened from the keyboard, then Escape), on a private X server, and
-# fails on any definite leak that is not suppressed as another library's in
-# tests/valgrind.supp. The child that launching the browser forks is not checked: it
-# holds copies of what the parent's threads own, without the threads.
+# Runs jorvUpdate, with its window layer beside it and an icon configured, under valgrind's
+# memcheck on the silent path (the available version is not newer), on the error path (a
+# 404 reply, the report closed with OK) and on the newer path (a link opened from the
+# keyboard, then Escape), on a private X server, and fails on any definite leak that is not
+# suppressed as another library's in tests/valgrind.supp. The child that launching the
+# browser forks is not checked: it holds copies of what the parent's threads own, without
+# the threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,8 @@ stage=$(mktemp -d)
 start_demo_server 1.0.0.10
 trap 'kill "$demo_server" 2>/dev/null || true; rm -rf "$stage"' EXIT
 port=$demo_port
-cp build/jorvUpdate "$stage/"
+# The layer beside the executable, loaded from its file: valgrind names its frames.
+cp build/jorvUpdate build/jorvUpdateWindow.so demo/inkwell.png "$stage/"
 # A default browser that only notes that it was asked, for the link.
 mkdir -p "$stage/data/applications" "$stage/config"
 printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$stage" >"$stage/browser"
@@ -24,13 +26,12 @@ chmod +x "$stage/browser"
 printf '[Desktop Entry]\nType=Application\nName=No browser\nExec=%s %%u\nMimeType=x-scheme-handler/http;\n' \
   "$stage/browser" >"$stage/data/applications/nobrowser.desktop"
 printf '[Default Applications]\nx-scheme-handler/http=nobrowser.desktop\n' >"$stage/config/mimeapps.list"
-export XDG_DATA_HOME=$stage/data XDG_CONFIG_HOME=$stage/config XDG_CACHE_HOME=$stage/cache \
-  DBUS_SESSION_BUS_ADDRESS=disabled:
+export XDG_DATA_HOME=$stage/data XDG_CONFIG_HOME=$stage/config DBUS_SESSION_BUS_ADDRESS=disabled:
 
 export stage
 check() {  # name, installed version, check address, keys for a window (none: the silent path)
   local name=$1 installed=$2 url=$3 keys=$4
-  config_document AppName "Leak check" AppVersLocal "$installed" \
+  config_document AppName "Leak check" AppIcon inkwell.png AppVersLocal "$installed" \
     CompanyWebsite www.leak.example AppUrlChk "$url" >"$stage/jorvUpdateConfig.xml"
   export keys log=$stage/$name.log
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
