@@ -193,7 +193,7 @@ const TWindowLayer& OpenFromMemory(int Own) {
   int Fd = memfd_create("jorvUpdateWindow", MFD_CLOEXEC | MFD_ALLOW_SEALING | MFD_NOEXEC_SEAL);
   if (Fd < 0 && errno == EINVAL)
     Fd = memfd_create("jorvUpdateWindow", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-  const TFileDescriptor File(Fd);
+  TFileDescriptor File(Fd);
   if (File.Get() < 0) throw Fail("cannot make a memory file: " + ErrnoText(errno));
   try {
     CopyRange(Own, static_cast<off_t>(Place.Offset), Place.Size, File.Get());
@@ -204,7 +204,12 @@ const TWindowLayer& OpenFromMemory(int Own) {
       0) {
     throw Fail("cannot seal a memory file: " + ErrnoText(errno));
   }
-  return Open("/proc/self/fd/" + std::to_string(File.Get()));
+  // Named by this process's number, and open as long as the layer is loaded, for the life
+  // of the process: a debugger reads the layer's file by the name it was loaded under, in
+  // its own process, where "self" would be itself and could make it hang.
+  static TFileDescriptor Loaded;
+  Loaded = std::move(File);
+  return Open("/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(Loaded.Get()));
 }
 
 const TWindowLayer& Load(const std::string& Subject) {

@@ -758,7 +758,8 @@ TEST_F(EndToEnd, OnlyAWindowLoadsTheToolkit) {
   WriteFile(Dir / "app/disguised.tga",
             std::string("\0\0\x02", 3) + "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
   ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
-  const std::string Layer = "/proc/self/fd/";
+  // Loaded from memory, the layer is named as one of the process's descriptors.
+  const std::string Layer = "file=/proc/";
   const std::string Toolkit[] = {"libgtk-x11-2.0",   "libgdk-x11-2.0", "libpango",
                                  "libcairo",         "libatk",         "librsvg",
                                  "pixbufloader-svg", "libX11",         Layer};
