@@ -45,9 +45,9 @@ class TApplication {
   // a start with newer news.
   void ActOnClaim(const TClaimRequests& Requests);
 
-  // Creates the main window from Args, which the application then owns and which ends
-  // it when closed, and runs its creation handler; an exception from either goes to the
-  // error report. Needs OpenDisplay first.
+  // Creates the main window, a T made from this application and Args, which the
+  // application then owns and which ends it when closed, and runs its creation handler;
+  // an exception from either goes to the error report. Needs OpenDisplay first.
   template <typename T, typename... TArgs>
   void CreateForm(T*& Reference, TArgs&&... Args);
 
