@@ -42,7 +42,8 @@ void WarnOfLayout(const char* Tag, const std::string& Value) {
 void WarnOfTags(const std::string& Where, const std::string& Document,
                 std::initializer_list<const char*> Tags) {
   for (const char* Tag : Tags) {
-    for (const TTagMistake& Mistake : TagMistakes(Tag, Document))
+    TLineCounter Lines(Document);
+    for (const TTagMistake& Mistake : TagMistakes(Tag, Document, Lines))
       Report("Warning", Where + ", line " + std::to_string(Mistake.Line) + ": " + Mistake.Text);
   }
 }

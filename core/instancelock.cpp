@@ -20,9 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long a start waits on the holder, in each of connecting, sending and reading; and
-// how long it retries the name that a holder gave up (the holder frees it before it
-// answers, so the first retry normally takes it).
+// How long one exchange between a start and the holder may take, connecting, sending and
+// reading together, on either side; and how long a start retries the name that a holder
+// gave up (the holder frees it before it answers, so the first retry normally takes it).
 constexpr auto AnswerTime = 1s;
 constexpr auto RebindTime = 2s;
 constexpr auto RebindStep = 10ms;
@@ -70,9 +70,31 @@ const char* AnswerText(TClaimAnswer Answer) {
   return "yours";
 }
 
-void SetTimeouts(int Socket) {
+using TClock = std::chrono::steady_clock;
+
+// Whether an eventfd, which is never read, has been signalled.
+bool Signalled(int EventFd) {
+  pollfd Watched{EventFd, POLLIN, 0};
+  return poll(&Watched, 1, 0) == 1;
+}
+
+// Whether Socket becomes readable before Deadline, and before Stop (when there is one) is
+// signalled.
+bool ReadableBefore(int Socket, TClock::time_point Deadline, int Stop) {
+  for (;;) {
+    const auto Left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - TClock::now());
+    if (Left.count() <= 0) return false;
+    pollfd Watched[] = {{Socket, POLLIN, 0}, {Stop, POLLIN, 0}};
+    const int Ready = poll(Watched, Stop >= 0 ? 2 : 1, static_cast<int>(Left.count()));
+    if (Ready < 0 && errno == EINTR) continue;
+    if (Ready < 0 || (Stop >= 0 && Watched[1].revents)) return false;
+    if (Ready > 0) return true;
+  }
+}
+
+// Connecting waits when the holder's queue is full: as long as the exchange may take.
+void LimitConnecting(int Socket) {
   const timeval Limit{std::chrono::duration_cast<std::chrono::seconds>(AnswerTime).count(), 0};
-  setsockopt(Socket, SOL_SOCKET, SO_RCVTIMEO, &Limit, sizeof Limit);
   setsockopt(Socket, SOL_SOCKET, SO_SNDTIMEO, &Limit, sizeof Limit);
 }
 
@@ -82,18 +104,21 @@ bool SameUser(int Socket) {
   return getsockopt(Socket, SOL_SOCKET, SO_PEERCRED, &Peer, &Length) == 0 && Peer.uid == getuid();
 }
 
+// A line fits an empty socket's buffer: it goes at once, or not at all.
 bool SendLine(int Socket, const std::string& Line) {
-  return send(Socket, Line.data(), Line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(Line.size());
+  return send(Socket, Line.data(), Line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+         static_cast<ssize_t>(Line.size());
 }
 
-// One line, without its newline; empty when none came whole within the limit and the
-// socket's time.
-std::string ReadLine(int Socket) {
+// One line, without its newline; empty when none came whole within the limit before
+// Deadline, or Stop was signalled.
+std::string ReadLine(int Socket, TClock::time_point Deadline, int Stop = -1) {
   std::string Line;
   char Buffer[MessageLimit];
   while (Line.size() < MessageLimit) {
-    const ssize_t Count = recv(Socket, Buffer, MessageLimit - Line.size(), 0);
-    if (Count < 0 && errno == EINTR) continue;
+    if (!ReadableBefore(Socket, Deadline, Stop)) return {};
+    const ssize_t Count = recv(Socket, Buffer, MessageLimit - Line.size(), MSG_DONTWAIT);
+    if (Count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (Count <= 0) return {};
     Line.append(Buffer, static_cast<std::size_t>(Count));
     const auto End = Line.find('\n');
@@ -126,10 +151,11 @@ TAddress AddressFor(const std::string& Key) {
 enum TAsking { akAnswered, akGone, akOtherUser, akSilent, akStrange };
 
 TAsking Ask(const TAddress& Address, const TWindowOffer& Offer, TClaimAnswer& Answer) {
+  const auto Deadline = TClock::now() + AnswerTime;
   const TFileDescriptor Asking(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (Asking.Get() < 0) return akSilent;
   // A full queue makes connect wait for the send timeout, then fail with EAGAIN.
-  SetTimeouts(Asking.Get());
+  LimitConnecting(Asking.Get());
   int Connected;
   do {
     Connected = connect(Asking.Get(), Address.Generic(), Address.Length);
@@ -139,10 +165,12 @@ TAsking Ask(const TAddress& Address, const TWindowOffer& Offer, TClaimAnswer& An
   // Anyone on the machine may bind any abstract name: only our own user's holds ours.
   if (!SameUser(Asking.Get())) return akOtherUser;
   if (!SendLine(Asking.Get(), RequestText(Offer))) return akSilent;
-  const std::string Line = ReadLine(Asking.Get());
+  const std::string Line = ReadLine(Asking.Get(), Deadline);
   if (Line.empty()) return akSilent;
   for (const TClaimAnswer Each : {caNewsShown, caReportShown, caYours}) {
     if (Line == Protocol + AnswerText(Each)) {
+      // A holder of ours keeps its report only against another failure.
+      if (Each == caReportShown && Offer.News) return akStrange;
       Answer = Each;
       return akAnswered;
     }
@@ -263,7 +291,8 @@ void TInstanceLock::Serve(TFileDescriptor Listener) {
     pollfd Watched[] = {{Listener.Get(), POLLIN, 0}, {FStop.Get(), POLLIN, 0}};
     if (poll(Watched, 2, -1) < 0) continue;
     if (Watched[1].revents) return;
-    const TFileDescriptor Request(accept4(Listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+    const TFileDescriptor Request(
+        accept4(Listener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (Request.Get() < 0) {
       // Out of descriptors, the request stays queued and the listener readable: wait a
       // little rather than spin.
@@ -273,9 +302,11 @@ void TInstanceLock::Serve(TFileDescriptor Listener) {
     }
     // Another user's connection is closed unread, and wakes nothing.
     if (!SameUser(Request.Get())) continue;
-    SetTimeouts(Request.Get());
+    // A start that is slow to ask never holds up the end of this process.
     TWindowOffer Asking;
-    if (!ReadRequest(ReadLine(Request.Get()), Asking)) continue;
+    const std::string Line = ReadLine(Request.Get(), TClock::now() + AnswerTime, FStop.Get());
+    if (Signalled(FStop.Get())) return;
+    if (!ReadRequest(Line, Asking)) continue;
     const TClaimAnswer Answer = AnswerTo(FOffer, Asking);
     if (Answer == caYours) {
       // The name is free before the asking start hears so: a third start cannot take it

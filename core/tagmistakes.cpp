@@ -33,11 +33,6 @@ class TComments {
   std::vector<std::size_t> FEnds;
 };
 
-std::size_t LineOf(const std::string& Document, std::size_t Position) {
-  return 1 + static_cast<std::size_t>(std::count(
-                 Document.begin(), Document.begin() + static_cast<long>(Position), '\n'));
-}
-
 // Where Text stands in Document, from the start.
 std::vector<std::size_t> Occurrences(const std::string& Document, const std::string& Text) {
   std::vector<std::size_t> Found;
@@ -91,9 +86,10 @@ std::string Quoted(const std::string& Value) {
   return "\"" + OneLine(Value, 60) + "\"";
 }
 
-// Each open tag of Tag in another case, with its sentence, in order.
-std::vector<TTagMistake> CaseMistakes(const std::string& Tag, const std::string& Document) {
-  std::vector<TTagMistake> Mistakes;
+// Where open tags of Tag in another case stand, in order; only the first when FirstOnly.
+std::vector<std::size_t> Miscased(const std::string& Tag, const std::string& Document,
+                                  bool FirstOnly) {
+  std::vector<std::size_t> Found;
   const std::string Open = "<" + Tag + ">";
   const TGCharPtr Folded(g_ascii_strdown(Document.data(), static_cast<gssize>(Document.size())));
   const TGCharPtr FoldedOpen(g_ascii_strdown(Open.data(), static_cast<gssize>(Open.size())));
@@ -101,29 +97,41 @@ std::vector<TTagMistake> CaseMistakes(const std::string& Tag, const std::string&
   for (std::size_t At = FoldedDocument.find(FoldedOpen.get()); At != std::string::npos;
        At = FoldedDocument.find(FoldedOpen.get(), At + Open.size())) {
     if (Document.compare(At, Open.size(), Open) == 0) continue;
-    Mistakes.push_back({LineOf(Document, At), "found " +
-                                                  OneLine(Document.substr(At, Open.size()), 60) +
-                                                  "; tag names are case-sensitive: write " + Open});
+    Found.push_back(At);
+    if (FirstOnly) break;
   }
-  return Mistakes;
+  return Found;
+}
+
+std::string CaseMistake(const std::string& Tag, const std::string& Document, std::size_t At) {
+  const std::string Open = "<" + Tag + ">";
+  return "found " + OneLine(Document.substr(At, Open.size()), 60) +
+         "; tag names are case-sensitive: write " + Open;
 }
 
 }  // namespace
 
 std::string TagCaseMistake(const std::string& Tag, const std::string& Document) {
   if (Document.find("<" + Tag + ">") != std::string::npos) return {};
-  const std::vector<TTagMistake> Mistakes = CaseMistakes(Tag, Document);
-  return Mistakes.empty() ? std::string() : Mistakes.front().Text;
+  const std::vector<std::size_t> Found = Miscased(Tag, Document, true);
+  return Found.empty() ? std::string() : CaseMistake(Tag, Document, Found.front());
 }
 
-std::vector<TTagMistake> TagMistakes(const std::string& Tag, const std::string& Document) {
-  std::vector<TTagMistake> Mistakes = CaseMistakes(Tag, Document);
+std::vector<TTagMistake> TagMistakes(const std::string& Tag, const std::string& Document,
+                                     TLineCounter& Lines) {
   const std::string Open = "<" + Tag + ">";
   const std::string Close = "</" + Tag + ">";
   const std::vector<std::size_t> Opens = Occurrences(Document, Open);
+  const std::size_t First = Opens.empty() ? std::string::npos : Opens.front();
+  // Lines are counted forward once: the first open tag's in its turn among the others.
+  std::size_t FirstLine = 0;
+  std::vector<TTagMistake> Mistakes;
+  for (const std::size_t At : Miscased(Tag, Document, false)) {
+    if (First < At && FirstLine == 0) FirstLine = Lines.LineOf(First);
+    Mistakes.push_back({Lines.LineOf(At), CaseMistake(Tag, Document, At)});
+  }
   if (Opens.empty()) return Mistakes;
-  const std::size_t First = Opens.front();
-  const std::size_t FirstLine = LineOf(Document, First);
+  if (FirstLine == 0) FirstLine = Lines.LineOf(First);
   const std::string Value = GetValueFromTag(Tag, Document);
   const TComments Comments(Document);
   if (Comments.Contain(First)) {

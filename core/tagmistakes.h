@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "linecounter.h"
+
 // "found <AppURLChk>; tag names are case-sensitive: write <AppUrlChk>" when Tag's open tag
 // is missing from Document and one differing only in case is there; empty otherwise.
 std::string TagCaseMistake(const std::string& Tag, const std::string& Document);
@@ -19,11 +21,12 @@ struct TTagMistake {
   }
 };
 
-// Each mistake around Tag, at the line of the tag it is about: its first open tag inside
-// a comment, the tag more than once (inside comments or not), an open tag without its
-// close tag after it, an XML entity in its value, or its name in another case, beside
-// the right one or in its place.
-std::vector<TTagMistake> TagMistakes(const std::string& Tag, const std::string& Document);
+// Each mistake around Tag, at the line of the tag it is about, which Lines, counting over
+// Document from its start, gives: its first open tag inside a comment, the tag more than
+// once (inside comments or not), an open tag without its close tag after it, an XML
+// entity in its value, or its name in another case, beside the right one or in its place.
+std::vector<TTagMistake> TagMistakes(const std::string& Tag, const std::string& Document,
+                                     TLineCounter& Lines);
 
 // True when Tag's first open tag in Document stands inside a comment, where the reader
 // still takes its value.

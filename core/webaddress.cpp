@@ -9,6 +9,7 @@
 #include "charclass.h"
 #include "curlptr.h"
 #include "gobjectptr.h"
+#include "ipv4host.h"
 #include "outptr.h"
 #include "textcodec.h"
 #include "textlimit.h"
@@ -182,7 +183,20 @@ TAddressReading Canonical(const std::string& Absolute, TAddressForm Form) {
       }
       return Canonical(UrlPart(Url.get(), CURLUPART_URL), Form);
     }
-    Address.Host = Name;
+    // libcurl reads a number only as written, before it decodes the host ("%30x7f.1");
+    // browsers read the host they end up with.
+    std::string Dotted;
+    switch (ReadIpv4Host(Name, Dotted)) {
+      case ihName:
+        Address.Host = Name;
+        break;
+      case ihAddress:
+        Address.Host = Dotted;
+        break;
+      case ihInvalid:
+        return Refused("its host \"" + OneLine(Host, 100) +
+                       "\" ends in a number but is no IPv4 address");
+    }
   }
   Address.Rest = UrlPart(Url.get(), CURLUPART_PATH);
   if (HasUrlPart(Url.get(), CURLUPART_QUERY))
@@ -242,10 +256,12 @@ TAddressReading Resolved(std::string_view Reference, const TWebAddress& Base) {
 }
 
 // In text that is no address, what stands between the scheme's slashes and the last "@"
-// may be a name and a password, holding any character.
+// may be a name and a password, holding any character. Without slashes after it, what
+// reads as a scheme may be the name ("user:secret@host").
 std::string Masked(std::string Text) {
   const std::size_t Scheme = SchemeOf(Text).size();
-  const std::size_t Start = Text.find_first_not_of("/\\", Scheme == 0 ? 0 : Scheme + 1);
+  const bool Slashes = Scheme > 0 && Text.find_first_of("/\\", Scheme + 1) == Scheme + 1;
+  const std::size_t Start = Slashes ? Text.find_first_not_of("/\\", Scheme + 1) : 0;
   const std::size_t At = Text.rfind('@');
   if (Start == std::string::npos || At == std::string::npos || At < Start) return Text;
   const std::size_t Colon = Text.find(':', Start);

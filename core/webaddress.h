@@ -55,7 +55,9 @@ struct TAddressReading {
 // no Base, "//host/x" is taken as http and the others are refused. Refused too: other
 // schemes, control and invisible format characters inside, a backslash in text without a
 // scheme, text without a scheme that does not read as a host ("name.example:8080/x"
-// does), and a host that is no host name.
+// does), and a host that is no host name. A host that ends in a number is an IPv4
+// address, in dotted decimal, as browsers read it ("0x7f.1" is 127.0.0.1), or refused
+// when it is none ("1.2.3.256").
 TAddressReading ReadWebAddress(const std::string& Text, const TWebAddress* Base = nullptr);
 
 // How an address appears in messages: the canonical form of an address with a scheme,

@@ -26,6 +26,11 @@ bool InWaylandSession() {
 TExtents FrameExtents(GtkWidget* Form) {
   const TExtents Guess = {8, 8, 32, 8};
   GdkScreen* OnScreen = gtk_widget_get_screen(Form);
+  // Nothing frames a window where no window manager runs.
+  if (!WindowManagerRuns(GDK_SCREEN_XDISPLAY(OnScreen),
+                         GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)))) {
+    return {0, 0, 0, 0};
+  }
   if (!gdk_x11_screen_supports_net_wm_hint(
           OnScreen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
     return Guess;

@@ -7,7 +7,9 @@
 #include "freewith.h"
 #include "outptr.h"
 
-std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count) {
+namespace {
+
+std::vector<long> Longs(Display* X, Window Xid, const char* Name, Atom Wanted, long Count) {
   Atom Type = None;
   int Format = 0;
   unsigned long Items = 0;
@@ -16,12 +18,25 @@ std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count
   std::vector<long> Values;
   // Data takes what the call wrote only once the statement ends.
   const int Result = XGetWindowProperty(X, Xid, XInternAtom(X, Name, False), 0, Count, False,
-                                        XA_CARDINAL, &Type, &Format, &Items, &After, OutPtr(Data));
+                                        Wanted, &Type, &Format, &Items, &After, OutPtr(Data));
   if (Result == Success && Data && Format == 32) {
-    const auto* Longs = reinterpret_cast<const long*>(Data.get());
-    Values.assign(Longs, Longs + Items);
+    const auto* Read = reinterpret_cast<const long*>(Data.get());
+    Values.assign(Read, Read + Items);
   }
   return Values;
+}
+
+}  // namespace
+
+std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count) {
+  return Longs(X, Xid, Name, XA_CARDINAL, Count);
+}
+
+bool WindowManagerRuns(Display* X, Window Root) {
+  const std::vector<long> Check = Longs(X, Root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+  if (Check.size() != 1) return false;
+  const auto Own = static_cast<Window>(Check[0]);
+  return Longs(X, Own, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1) == Check;
 }
 
 void SendToWindowManager(Display* X, Window Root, Window Xid, const char* Name,

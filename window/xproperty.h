@@ -10,6 +10,11 @@
 // Up to Count longs of a CARDINAL property of an X window; fewer when it has fewer.
 std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count);
 
+// Whether a window manager runs on the screen whose root window is Root: it names a window
+// of its own on the root, and that window names itself, as the EWMH asks (a manager that
+// ended leaves the first behind).
+bool WindowManagerRuns(Display* X, Window Root);
+
 // Sends the window manager (through Root) a request of type Name about Xid, as the EWMH
 // asks: five longs of data, the unused ones zero.
 void SendToWindowManager(Display* X, Window Root, Window Xid, const char* Name,

@@ -219,6 +219,35 @@ TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
   EXPECT_EQ(Program->Wait(), 0);
 }
 
+// Centred by the frame the window manager draws: none without one, and a guessed one
+// where the manager does not answer about it.
+TEST_F(EndToEnd, TheWindowIsCentredWithTheFrameItGets) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const struct {
+    const char* What;
+    TXSession::TManager Manager;
+    int FrameWidth;   // left and right
+    int FrameHeight;  // top and bottom
+  } Cases[] = {
+      {"no window manager", TXSession::wmNone, 0, 0},
+      {"a manager that never says how it frames a window", TXSession::wmSilent, 8 + 8, 32 + 8},
+  };
+  for (const auto& Case : Cases) {
+    TTempDir Work;
+    TXSession Session(Work.Path(), 0, Case.Manager);
+    const auto Program = Start({}, {"DISPLAY=" + Session.DisplayName()});
+    const Window Client = Session.WaitForWindow(Program->Pid());
+    ASSERT_NE(Client, 0u) << Case.What << ": " << Program->Errors();
+    const TXSession::TGeometry Geometry = Session.Geometry(Client);
+    const TXSession::TGeometry Screen = Session.ScreenSize();
+    EXPECT_NEAR(Geometry.X, (Screen.Width - Case.FrameWidth - 374) / 2, 1) << Case.What;
+    EXPECT_NEAR(Geometry.Y, (Screen.Height - Case.FrameHeight - 299) / 2, 1) << Case.What;
+    Session.Close(Client);
+    EXPECT_EQ(Program->Wait(), 0) << Case.What;
+  }
+}
+
 // As a desktop sets a HiDPI screen's scale: the window and its texts grow with it.
 TEST_F(EndToEnd, AtXftDpi192TheWindowAndItsTextsAreTwiceAsLarge) {
   int NameHeight[2] = {};

@@ -2,14 +2,22 @@
 // is told, and that a holder which does not answer as ours would never stops a window.
 
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "claimsquatter.h"
 #include "instancelock.h"
+#include "process.h"
 #include "testutil.h"
 
 namespace {
@@ -114,20 +122,94 @@ TEST(WindowClaim, AHolderThatDoesNotAnswerAsOursStopsNoWindow) {
     EXPECT_TRUE(Outcome.Show);
     EXPECT_NE(Outcome.Unclaimed.find("did not answer"), std::string::npos) << Outcome.Unclaimed;
   }
-  // Accepting, then answering what no holder of ours says, or nothing at all.
-  for (const std::string Answer : {"jorvUpdate/1 maybe\n", "HTTP/1.1 200 OK\r\n\r\n", ""}) {
+  // Accepting, then answering what no holder of ours says, or nothing at all; or keeping
+  // its report against news, which ours gives way to.
+  const struct {
+    std::string Answer;
+    TWindowOffer Offer;
+  } Strange[] = {
+      {"jorvUpdate/1 maybe\n", Failure},
+      {"HTTP/1.1 200 OK\r\n\r\n", Failure},
+      {"", Failure},
+      {"jorvUpdate/1 report shown\n", News("2.1.0.0")},
+  };
+  for (const auto& Case : Strange) {
     const std::string Key = Dir.Path() + "strange";
     const TClaimSquatter Squatter(Key, false);
     std::thread Holder([&] {
       const TFileDescriptor Asked(accept(Squatter.Fd(), nullptr, nullptr));
       char Request[64];
       if (recv(Asked.Get(), Request, sizeof Request, 0) > 0)
-        send(Asked.Get(), Answer.data(), Answer.size(), MSG_NOSIGNAL);
+        send(Asked.Get(), Case.Answer.data(), Case.Answer.size(), MSG_NOSIGNAL);
     });
     TInstanceLock Start;
-    const TInstanceLock::TOutcome Outcome = Start.Claim(Key, Failure);
+    const TInstanceLock::TOutcome Outcome = Start.Claim(Key, Case.Offer);
     Holder.join();
-    EXPECT_TRUE(Outcome.Show) << Answer;
-    EXPECT_NE(Outcome.Unclaimed, "") << Answer;
+    EXPECT_TRUE(Outcome.Show) << Case.Answer;
+    EXPECT_NE(Outcome.Unclaimed, "") << Case.Answer;
+  }
+}
+
+// A peer of the same user that drips its bytes, each well within a second of the last,
+// for far longer than any start may wait: the exchange as a whole is bounded, on both sides.
+TEST(WindowClaim, ADrippingPeerHoldsNoOneUp) {
+  TTempDir Dir;
+  std::atomic<bool> Dripping = true;
+  std::atomic<int> Sent = 0;
+  const auto Drip = [&](int Socket, const std::string& Text) {
+    for (const char Byte : Text) {
+      if (!Dripping || send(Socket, &Byte, 1, MSG_NOSIGNAL) != 1) break;
+      ++Sent;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  };
+  {
+    // A holder that would say its news stays, were it heard out.
+    const std::string Key = Dir.Path() + "answer";
+    const TClaimSquatter Squatter(Key, false);
+    const std::string Answer = "jorvUpdate/1 news shown\n";
+    std::thread Holder([&] {
+      const TFileDescriptor Asked(accept(Squatter.Fd(), nullptr, nullptr));
+      char Request[64];
+      if (recv(Asked.Get(), Request, sizeof Request, 0) > 0) Drip(Asked.Get(), Answer);
+    });
+    TInstanceLock Start;
+    const TInstanceLock::TOutcome Outcome = Start.Claim(Key, News("2.1.0.0"));
+    const int SentThen = Sent;
+    Dripping = false;
+    Holder.join();
+    EXPECT_LT(SentThen, int(Answer.size())) << "the start waited for the whole answer";
+    EXPECT_TRUE(Outcome.Show);
+    EXPECT_NE(Outcome.Unclaimed.find("did not answer"), std::string::npos) << Outcome.Unclaimed;
+  }
+  {
+    // A holder asked by such a peer ends as soon as it is done.
+    Dripping = true;
+    Sent = 0;
+    const std::string Key = Dir.Path() + "request";
+    auto Holder = std::make_unique<TInstanceLock>();
+    ASSERT_TRUE(Holder->Claim(Key, News("2.1.0.0")).Show);
+    const TFileDescriptor Asking(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const std::string Name = ClaimSocketName(Key);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::memcpy(Address.sun_path + 1, Name.data(), Name.size());
+    ASSERT_EQ(connect(Asking.Get(), reinterpret_cast<const sockaddr*>(&Address),
+                      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Name.size())),
+              0);
+    const std::string Request = "jorvUpdate/1 news 2.2.0.0\n";
+    std::thread Peer([&] { Drip(Asking.Get(), Request); });
+    // Once the holder has taken the first byte, it is reading the request.
+    const auto Unread = [&] {
+      int Bytes = -1;
+      ioctl(Asking.Get(), SIOCOUTQ, &Bytes);
+      return Bytes;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return Sent > 0 && Unread() == 0; }));
+    Holder.reset();
+    const int SentThen = Sent;
+    Dripping = false;
+    Peer.join();
+    EXPECT_LT(SentThen, int(Request.size())) << "the holder waited for the whole request";
   }
 }

@@ -228,6 +228,8 @@ TEST(ShownAddress, HidesThePasswordWhetherTheAddressParsesOrNot) {
       {"http:///alice:s3cret@host.example/check", "http://alice:***@host.example/check"},
       {"HTTP:\\\\alice:s3cret@Host.Example/check", "http://alice:***@host.example/check"},
       {"http:/alice:s3cret@bad host/", "http:/alice:***@bad host/"},
+      // Without a scheme, what reads as one may be the user's name.
+      {"user:secret@updates.example/x", "user:***@updates.example/x"},
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(ShownAddress(Case.Url), Case.Shown) << Case.Url;

@@ -83,10 +83,29 @@ TEST(TagMistakes, PointsAtWhatXmlWritersExpectWithTheirLines) {
       {"<AppUrlChk>https://dl.example/</AppUrlChk>\n<AppURLChk>https://x.example/</AppURLChk>",
        {{2, "found <AppURLChk>; tag names are case-sensitive: write <AppUrlChk>"}}},
       {"<AppUrlCheck>https://dl.example/</AppUrlCheck>", {}},
+      {"\n<AppUrlChk>a</AppUrlChk>\n<AppURLChk>b</AppURLChk>\n<AppUrlChk>c</AppUrlChk>",
+       {{3, "found <AppURLChk>; tag names are case-sensitive: write <AppUrlChk>"},
+        {2, "<AppUrlChk> appears 2 times; the first pair wins, so \"a\" is used"}}},
   };
   for (const auto& Case : Cases) {
-    EXPECT_EQ(TagMistakes("AppUrlChk", Case.Document), Case.Mistakes) << Case.Document;
+    TLineCounter Lines(Case.Document);
+    EXPECT_EQ(TagMistakes("AppUrlChk", Case.Document, Lines), Case.Mistakes) << Case.Document;
   }
+}
+
+// A hostile reply of a mebibyte of tags in the wrong case, each on a line of its own: each
+// line is counted once, however many mistakes there are.
+TEST(TagMistakes, CountLinesOnceOverTheDocument) {
+  std::string Document;
+  while (Document.size() < (1u << 20))
+    Document += "<appVersAvailable>\n";
+  TLineCounter Lines(Document);
+  const std::vector<TTagMistake> Mistakes = TagMistakes("AppVersAvailable", Document, Lines);
+  ASSERT_EQ(Mistakes.size(), Document.size() / 19);
+  EXPECT_EQ(Mistakes.back().Line, Mistakes.size());
+  EXPECT_LE(Lines.Steps(), Document.size());
+  EXPECT_EQ(TagCaseMistake("AppVersAvailable", Document),
+            "found <appVersAvailable>; tag names are case-sensitive: write <AppVersAvailable>");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // GetValueFromTag on any document: the value is always the text between the first
 // open tag and the first close tag, so a substring of the document. TagMistakes reads
-// the same documents, hostile replies among them.
+// the same documents, hostile replies among them, counting lines forward only.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::string TagName = Input.substr(0, Newline);
   const std::string Document = Newline == std::string::npos ? "" : Input.substr(Newline + 1);
 
-  static_cast<void>(TagMistakes(TagName, Document));
+  TLineCounter Lines(Document);
+  static_cast<void>(TagMistakes(TagName, Document, Lines));
+  if (Lines.Steps() > Document.size()) std::abort();
   const std::string Value = GetValueFromTag(TagName, Document);
   if (Value.empty()) return 0;
   const std::size_t Open = Document.find("<" + TagName + ">");

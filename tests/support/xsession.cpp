@@ -31,7 +31,7 @@ int IgnoreXError(Display*, XErrorEvent*) {
 
 }  // namespace
 
-TXSession::TXSession(const std::string& WorkDir, int Dpi) {
+TXSession::TXSession(const std::string& WorkDir, int Dpi, TManager Manager) : FManager(Manager) {
   int Pipe[2];
   if (pipe(Pipe) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> Server = {"Xvfb",        "-displayfd", "3",   "-screen", "0",
@@ -46,6 +46,22 @@ TXSession::TXSession(const std::string& WorkDir, int Dpi) {
   if (!FDisplay) throw std::runtime_error("cannot open " + FDisplayName);
   XSetErrorHandler(IgnoreXError);
 
+  if (Manager == wmNone) return;
+  if (Manager == wmSilent) {
+    const Window Root = DefaultRootWindow(FDisplay);
+    const Window Check = XCreateSimpleWindow(FDisplay, Root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom CheckName = XInternAtom(FDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+    for (const Window On : {Root, Check}) {
+      XChangeProperty(FDisplay, On, CheckName, XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&Check), 1);
+    }
+    const Atom Supported[] = {CheckName,
+                              XInternAtom(FDisplay, "_NET_REQUEST_FRAME_EXTENTS", False)};
+    XChangeProperty(FDisplay, Root, XInternAtom(FDisplay, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(Supported), 2);
+    XSync(FDisplay, False);
+    return;
+  }
   FWindowManager = std::make_unique<TProcess>(
       std::vector<std::string>{"openbox"},
       std::vector<std::string>{"DISPLAY=" + FDisplayName, "HOME=" + WorkDir,
@@ -121,14 +137,34 @@ bool TXSession::AnyWindowMapped() {
 
 Window TXSession::WaitForWindow(int Pid) {
   Window Found = 0;
+  const auto IsOwn = [&](Window Id) {
+    const std::vector<long> Owner = Cardinals(Id, "_NET_WM_PID");
+    XWindowAttributes Attributes;
+    return !Owner.empty() && Owner[0] == Pid && XGetWindowAttributes(FDisplay, Id, &Attributes) &&
+           Attributes.map_state == IsViewable;
+  };
+  if (FManager != wmOpenbox) {
+    // Nothing lists the clients: they are the root's own children.
+    WaitUntil([&] {
+      Window Root = 0;
+      Window Parent = 0;
+      Window* Children = nullptr;
+      unsigned Count = 0;
+      if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &Root, &Parent, &Children, &Count))
+        return false;
+      for (unsigned I = 0; I < Count && !Found; ++I) {
+        if (IsOwn(Children[I])) Found = Children[I];
+      }
+      if (Children) XFree(Children);
+      return Found != 0;
+    });
+    return Found;
+  }
   WaitUntil([&] {
+    const std::vector<long> Active = Cardinals(DefaultRootWindow(FDisplay), "_NET_ACTIVE_WINDOW");
     for (long Client : Cardinals(DefaultRootWindow(FDisplay), "_NET_CLIENT_LIST")) {
       const auto Id = static_cast<Window>(Client);
-      const std::vector<long> Owner = Cardinals(Id, "_NET_WM_PID");
-      XWindowAttributes Attributes;
-      const std::vector<long> Active = Cardinals(DefaultRootWindow(FDisplay), "_NET_ACTIVE_WINDOW");
-      if (!Owner.empty() && Owner[0] == Pid && XGetWindowAttributes(FDisplay, Id, &Attributes) &&
-          Attributes.map_state == IsViewable && !Active.empty() && Active[0] == Client) {
+      if (IsOwn(Id) && !Active.empty() && Active[0] == Client) {
         Found = Id;
         return true;
       }

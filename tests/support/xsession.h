@@ -13,6 +13,14 @@
 // reads what a user would see on it and acts as a user would.
 class TXSession {
  public:
+  // What manages the windows.
+  enum TManager {
+    wmOpenbox,
+    wmNone,
+    // One that says it answers requests for a window's frame extents, and never does:
+    // nothing but its properties on the root window.
+    wmSilent,
+  };
   struct TGeometry {
     int X = 0;
     int Y = 0;
@@ -21,7 +29,7 @@ class TXSession {
   };
 
   // Dpi sets the screen's resolution, as a monitor's size does; 0 leaves Xvfb's own.
-  explicit TXSession(const std::string& WorkDir, int Dpi = 0);
+  explicit TXSession(const std::string& WorkDir, int Dpi = 0, TManager Manager = wmOpenbox);
   TXSession(const TXSession&) = delete;
   TXSession& operator=(const TXSession&) = delete;
   ~TXSession();
@@ -47,8 +55,8 @@ class TXSession {
   void WatchMaps();
   bool AnyWindowMapped();
 
-  // A mapped client window of the process, once it has the keyboard focus; 0 when none
-  // appears before the deadline.
+  // A mapped client window of the process, once it has the keyboard focus (without
+  // openbox, once it is mapped); 0 when none appears before the deadline.
   Window WaitForWindow(int Pid);
   std::string Title(Window Client);
   std::vector<std::string> AtomList(Window Client, const char* Property);
@@ -73,6 +81,7 @@ class TXSession {
  private:
   std::unique_ptr<TProcess> FServer;
   std::unique_ptr<TProcess> FWindowManager;
+  TManager FManager;
   std::string FDisplayName;
   Display* FDisplay = nullptr;
   bool FMapped = false;
