@@ -18,9 +18,6 @@
 
 namespace {
 
-// One deadline for both requests: a server that trickles its replies cannot hold the
-// start-up longer than that.
-constexpr long CheckTimeLimitMs = 30'000;
 constexpr long ConnectTimeoutMs = 10'000;
 
 // "FILE has no TAG", and the near miss in case when the document holds one.
@@ -57,7 +54,7 @@ void TUpdateCheck::AskServer() {
     throw TContextError("Not a valid address: \"\"",
                         Missing(DisplayFileName(Conf.Path()), "AppUrlChk", Conf.Text()));
   }
-  IdHTTP1.LimitTotalTime(CheckTimeLimitMs);
+  IdHTTP1.LimitTotalTime(TimeLimitMs);
   IdHTTP1.Head(Address);
   KeepReply(IdHTTP1.Get(Address));
 }

@@ -52,6 +52,9 @@ class TUpdateCheck {
   std::optional<TPicture> Icon;
 
   THttpClient IdHTTP1;
+  // One deadline for HEAD and GET together, in milliseconds: a server that trickles its
+  // replies cannot hold the start-up longer than that.
+  long TimeLimitMs = 30'000;
   // Runs after each request that received a reply, with its status code.
   std::function<void(long)> OnReply;
   // The reply, and a line "ultima risposta: " + status code for each reply.

@@ -99,11 +99,12 @@ TScreenRoom RoomOnMonitor(const GdkRectangle& Monitor, const std::vector<long>& 
   TScreenRoom Room{};
   Room.Area = Monitor;
   if (WorkArea.size() == 4) {
-    // The work area's part of the monitor; none left means the work area says nothing.
+    // The work area's part of the monitor, where the two meet (a panel may run along
+    // several monitors); none left means the work area says nothing.
     const T64 X0 = Within(WorkArea[0], Left, Right);
     const T64 Y0 = Within(WorkArea[1], Top, Bottom);
-    const T64 X1 = Within(T64{WorkArea[0]} + Within(WorkArea[2], 0, Right - Left), Left, Right);
-    const T64 Y1 = Within(T64{WorkArea[1]} + Within(WorkArea[3], 0, Bottom - Top), Top, Bottom);
+    const T64 X1 = Within(T64{WorkArea[0]} + std::max(T64{WorkArea[2]}, T64{0}), Left, Right);
+    const T64 Y1 = Within(T64{WorkArea[1]} + std::max(T64{WorkArea[3]}, T64{0}), Top, Bottom);
     if (X1 > X0 && Y1 > Y0) Room.Area = {int(X0), int(Y0), int(X1 - X0), int(Y1 - Y0)};
   }
   const T64 Width = Room.Area.width;

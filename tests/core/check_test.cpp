@@ -1,7 +1,9 @@
 // The update check without a window: what it reads, asks and keeps.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "errorreport.h"
 #include "outptr.h"
@@ -94,6 +96,24 @@ TEST_F(UpdateCheck, AFailedCheckKeepsWhatItRead) {
   EXPECT_EQ(Check.RemoteAppVers, "");
   EXPECT_EQ(Check.MemoStatus.Text(), "ultima risposta: 404");
   EXPECT_FALSE(Check.Icon) << "the window keeps its built-in icon";
+}
+
+// A server that trickles its replies holds the start no longer than the check's one
+// deadline for both requests; each reply alone is well in time.
+TEST_F(UpdateCheck, HeadAndGetShareOneDeadline) {
+  Server.Server.Get("/check", [](const httplib::Request&, httplib::Response& Reply) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    Reply.set_content("<AppVersAvailable>1.0.0.11</AppVersAvailable>", "text/xml");
+  });
+  Stage(Server.Url("/check"), "");
+  TUpdateCheck Check(ConfigFile());
+  EXPECT_EQ(Check.TimeLimitMs, 30'000) << "the program's";
+  Check.TimeLimitMs = 3000;
+  Check.ReadConfiguration();
+  const std::string Error = ErrorOf([&] { Check.AskServer(); });
+  EXPECT_NE(Error.find("GET " + Server.Url("/check")), std::string::npos) << Error;
+  EXPECT_NE(Error.find("timed out (all requests together may take 3 s)"), std::string::npos)
+      << Error;
 }
 
 // The address as makers write it: on a line of its own, or not at all.
@@ -201,7 +221,9 @@ TEST(PictureKind, IsToldFromTheFirstBytes) {
       {"GIF89a\x01\0\x01\0", "gif"},
       {std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "webp"},
       {"P5 1 1 255\n\x80", "pnm"},
+      {"P6 1 1 255\n\x80\x80\x80", "pnm"},
       {std::string("\0\0\x0a\0\0\0\0\0", 8), "tga"},
+      {std::string("\0\x01\x01\0\0\x02\0\x18", 8), "tga"},
       {"<svg xmlns=\"http://www.w3.org/2000/svg\"/>", ""},
       {"<?xml version=\"1.0\"?><svg/>", ""},
       {"not a picture", ""},

@@ -34,6 +34,9 @@ TEST(LinkTarget, ShowsAndOpensOneCanonicalAsciiAddress) {
       {"https://dl.example./x", "https://dl.example./x"},
       {"http://[::1]:8080/x", "http://[::1]:8080/x"},
       {"https://dl.example/a/%2e%2e/b/.%2E/c/%2e/d", "https://dl.example/c/d"},
+      {"https://dl.example/a/%2E./b", "https://dl.example/b"},
+      {"https://dl.example/\u0100", "https://dl.example/%C4%80"},
+      {"https://dl.example/get?f=a\\b", "https://dl.example/get?f=a\\b"},
       {"https://dl.example/caf\u00e9 x?q=\u00e9 x#\u00e9",
        "https://dl.example/caf%C3%A9%20x?q=%C3%A9%20x#%C3%A9"},
       {"https://exa%6Dple.example/", "https://example.example/"},
@@ -60,6 +63,7 @@ TEST(LinkTarget, ShowsAndOpensOneCanonicalAsciiAddress) {
       {"www.\u0430\u0440\u0440le.example/x", "http://www.xn--le-6kc8da.example/x"},
       {"//host.example/path", "http://host.example/path"},
       {"www.acme.example\\x", ""},
+      {"www.acme.example/a\\b", ""},
       {"downloads.acme\u3002example/x", ""},
       {"dl.example@evil.example", ""},
       {"not a host", ""},
@@ -201,6 +205,10 @@ TEST(ShortenedAddress, KeepsTheHostsEndInView) {
   EXPECT_EQ(ShortenedAddress(LinkTarget("https://dl.example?from=www.inkwell-editor.example").Shown,
                              Thirty),
             "https://dl.example/\u2026");
+  // A host of one label has nothing to cut from its left.
+  const auto Ten = [](const std::string& Text) { return Text.size() <= 10; };
+  EXPECT_EQ(ShortenedAddress(LinkTarget("http://localhost:8080/setup").Shown, Ten),
+            "http://localhost:8080/\u2026");
 }
 
 // Each try lays the text out; a host of many labels must not cost one layout a label.

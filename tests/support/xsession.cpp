@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -112,6 +113,34 @@ void TXSession::SwitchDesktop(long Number) {
   if (!WaitUntil([&] { return Cardinals(Root(), "_NET_CURRENT_DESKTOP") == std::vector{Number}; }))
     throw std::runtime_error("the window manager did not switch to desktop " +
                              std::to_string(Number));
+}
+
+void TXSession::MoveToDesktop(Window Client, long Number) {
+  XEvent Request{};
+  Request.xclient.type = ClientMessage;
+  Request.xclient.window = Client;
+  Request.xclient.message_type = XInternAtom(FDisplay, "_NET_WM_DESKTOP", False);
+  Request.xclient.format = 32;
+  Request.xclient.data.l[0] = Number;
+  Request.xclient.data.l[1] = 2;  // from a pager
+  XSendEvent(FDisplay, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
+  XSync(FDisplay, False);
+  // Xlib widens each 32-bit value to a long with its sign.
+  const bool Moved = WaitUntil([&] {
+    const std::vector<long> On = Cardinals(Client, "_NET_WM_DESKTOP");
+    return On.size() == 1 && (On[0] & 0xFFFFFFFFL) == (Number & 0xFFFFFFFFL);
+  });
+  if (!Moved) throw std::runtime_error("the window manager did not move the window");
+}
+
+void TXSession::Minimise(Window Client) {
+  XIconifyWindow(FDisplay, Client, DefaultScreen(FDisplay));
+  XSync(FDisplay, False);
+  const bool Hidden = WaitUntil([&] {
+    const std::vector<std::string> States = AtomList(Client, "_NET_WM_STATE");
+    return std::find(States.begin(), States.end(), "_NET_WM_STATE_HIDDEN") != States.end();
+  });
+  if (!Hidden) throw std::runtime_error("the window manager did not minimise the window");
 }
 
 void TXSession::WatchMaps() {

@@ -51,6 +51,11 @@ class TXSession {
   // until it has.
   void SwitchDesktop(long Number);
 
+  // Asks the window manager to show the client on desktop Number (0xFFFFFFFF: on every
+  // one), or to minimise it, as a taskbar does, and waits until it has.
+  void MoveToDesktop(Window Client, long Number);
+  void Minimise(Window Client);
+
   // Records every window mapped from now on, forgetting those mapped before.
   void WatchMaps();
   bool AnyWindowMapped();

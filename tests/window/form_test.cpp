@@ -18,6 +18,7 @@
 #include "outptr.h"
 #include "picturesizes.h"
 #include "process.h"
+#include "programicon.h"
 #include "screenroom.h"
 #include "testserver.h"
 #include "testutil.h"
@@ -258,6 +259,20 @@ TEST(RoomOnMonitor, StaysWithinTheMonitor) {
        {1366, 0, 1024, 768},
        1024,
        768},
+      {"a bottom panel across two monitors, on the second",
+       {1366, 0, 1024, 768},
+       {0, 0, 2390, 728},
+       {0, 0, 0, 0},
+       {1366, 0, 1024, 728},
+       1024,
+       728},
+      {"a frame wider on its left",
+       {0, 0, 1024, 768},
+       {},
+       {6, 0, 20, 0},
+       {0, 0, 1024, 768},
+       1018,
+       748},
       {"a work area larger than the screen",
        {0, 0, 800, 600},
        {0, 30, Huge, Huge},
@@ -300,6 +315,11 @@ TEST(PictureSizes, TheNearestLargerImageIsScaled) {
   for (const auto& [Wanted, Drawn] : Cases)
     EXPECT_EQ(gdk_pixbuf_get_width(PictureForSize(Sizes, Wanted)), Drawn) << Wanted;
   EXPECT_EQ(PictureForSize({}, 40), nullptr);
+
+  // The program's own icon: each of its sizes is drawn from its own image.
+  const TPictureSizes Icon = ReadProgramIcon(ProgramIconFiles());
+  for (const int Size : {16, 24, 32, 48, 64, 128, 256})
+    EXPECT_EQ(gdk_pixbuf_get_width(PictureForSize(Icon, Size)), Size) << Size;
 }
 
 // Centred in the room a panel leaves, frame included, on the monitor it is shown on.

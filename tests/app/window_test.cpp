@@ -1,0 +1,253 @@
+// The news window as a user meets it: where and how it shows, and what each link and key
+// does.
+
+#include <filesystem>
+
+#include "endtoend.h"
+
+namespace {
+
+TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
+  const auto Program = StartNewer("https://www.inkwell.example/download");
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+
+  EXPECT_EQ(X->Title(Client), "Inkwell Editor - jorvUpdate");
+  const TXSession::TGeometry Geometry = X->Geometry(Client);
+  EXPECT_EQ(Geometry.Width, 374);
+  EXPECT_EQ(Geometry.Height, 299);
+  const TXSession::TGeometry Screen = X->ScreenSize();
+  EXPECT_NEAR(Geometry.X + Geometry.Width / 2, Screen.Width / 2, 20);
+  EXPECT_NEAR(Geometry.Y + Geometry.Height / 2, Screen.Height / 2, 30);
+  EXPECT_TRUE(HasState(Client, "_NET_WM_STATE_ABOVE"));
+  EXPECT_EQ(X->AtomList(Client, "_NET_WM_WINDOW_TYPE"),
+            std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+  const XSizeHints Hints = X->SizeHints(Client);
+  EXPECT_EQ(Hints.min_width, 374);
+  EXPECT_EQ(Hints.max_width, 374);
+  EXPECT_EQ(Hints.min_height, 299);
+  EXPECT_EQ(Hints.max_height, 299);
+  // Motif hints: functions move and close only; decorations without minimise or maximise.
+  constexpr long FunctionMove = 0x04, FunctionClose = 0x20;
+  constexpr long DecorationMinimise = 0x20, DecorationMaximise = 0x40;
+  const std::vector<long> Motif = X->Cardinals(Client, "_MOTIF_WM_HINTS");
+  ASSERT_GE(Motif.size(), 3u);
+  EXPECT_EQ(Motif[1], FunctionMove | FunctionClose);
+  EXPECT_EQ(Motif[2] & (DecorationMinimise | DecorationMaximise), 0);
+
+  // A stray Return presses nothing: the click after it is still handled.
+  X->PressKeys({"Return"});
+  ClickLink(Client, "Label5");
+  EXPECT_TRUE(Program->Running());
+  Click(Client, "Button1");
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+// Centred by the frame the window manager draws: none without one, and a guessed one
+// where the manager does not answer about it.
+TEST_F(EndToEnd, TheWindowIsCentredWithTheFrameItGets) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const struct {
+    const char* What;
+    TXSession::TManager Manager;
+    int FrameWidth;   // left and right
+    int FrameHeight;  // top and bottom
+  } Cases[] = {
+      {"no window manager", TXSession::wmNone, 0, 0},
+      {"a manager that never says how it frames a window", TXSession::wmSilent, 8 + 8, 32 + 8},
+  };
+  for (const auto& Case : Cases) {
+    TTempDir Work;
+    TXSession Session(Work.Path(), 0, Case.Manager);
+    const auto Program = Start({}, {"DISPLAY=" + Session.DisplayName()});
+    const Window Client = Session.WaitForWindow(Program->Pid());
+    ASSERT_NE(Client, 0u) << Case.What << ": " << Program->Errors();
+    const TXSession::TGeometry Geometry = Session.Geometry(Client);
+    const TXSession::TGeometry Screen = Session.ScreenSize();
+    EXPECT_NEAR(Geometry.X, (Screen.Width - Case.FrameWidth - 374) / 2, 1) << Case.What;
+    EXPECT_NEAR(Geometry.Y, (Screen.Height - Case.FrameHeight - 299) / 2, 1) << Case.What;
+    Session.Close(Client);
+    EXPECT_EQ(Program->Wait(), 0) << Case.What;
+  }
+}
+
+// As a desktop sets a HiDPI screen's scale: the window and its texts grow with it.
+TEST_F(EndToEnd, AtXftDpi192TheWindowAndItsTextsAreTwiceAsLarge) {
+  int NameHeight[2] = {};
+  for (const double Scale : {1.0, 2.0}) {
+    if (Scale == 2) X->MergeResources("Xft.dpi:\t192\n");
+    const auto Program = StartNewer("https://www.inkwell.example/download");
+    const Window Client = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Client, 0u) << Program->Errors();
+    const TXSession::TGeometry Geometry = X->Geometry(Client);
+    EXPECT_EQ(Geometry.Width, 374 * Scale);
+    EXPECT_EQ(Geometry.Height, 299 * Scale);
+    // Lappname's line, from its place to the next label's.
+    const TClickPoint Name = ClickPoint("Lappname");
+    const auto At = [&](int Pixels) { return static_cast<int>(Pixels * Scale); };
+    int& Height = NameHeight[Scale == 2];
+    EXPECT_TRUE(WaitUntil([&] {
+      Height = X->DarkRows(Client, At(Name.X - 10), At(Name.Y - 8), At(150), At(18));
+      return Height > 0;
+    }));
+    X->Close(Client);
+    EXPECT_EQ(Program->Wait(), 0);
+  }
+  EXPECT_NEAR(double(NameHeight[1]) / NameHeight[0], 2, 0.25)
+      << NameHeight[0] << " and " << NameHeight[1] << " pixels";
+}
+
+TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {
+  const auto Program = StartNewer("https://www.inkwell.example/download");
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+
+  // Another program may destroy the window without asking; nothing is left to wait for.
+  const auto Destroyed = StartNewer("https://www.inkwell.example/download");
+  const Window Gone = X->WaitForWindow(Destroyed->Pid());
+  ASSERT_NE(Gone, 0u) << Destroyed->Errors();
+  X->Destroy(Gone);
+  // Its end, not a time: the leak check at exit alone may take seconds on a loaded machine.
+  EXPECT_EQ(Destroyed->Wait(), 0) << Destroyed->Errors();
+}
+
+TEST_F(EndToEnd, EachLinkOpensItsAddress) {
+  const std::string WebPage = "https://www.inkwell.example/download?v=1.0.0.11&from=jorv";
+  const auto Program = StartNewer(WebPage);
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+
+  const auto KeptAbove = [&] { return HasState(Client, "_NET_WM_STATE_ABOVE"); };
+  EXPECT_TRUE(KeptAbove());
+  ClickLink(Client, "Lappwebpage");
+  EXPECT_TRUE(WaitUntil([&] { return !KeptAbove(); })) << "over the page the user asked for";
+  ClickLink(Client, "Label8");
+  ClickLink(Client, "Label5");
+  ClickLink(Client, "ljorvupdate");
+  ClickLink(Client, "Lappwebpage");
+  EXPECT_EQ(Opened(), (std::vector<std::string>{WebPage, "http://www.inkwell.example/",
+                                                VendorHomePage, ProductPage, WebPage}));
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+TEST_F(EndToEnd, TheKeyboardReachesEveryLinkAndChiudi) {
+  const std::string WebPage = "https://www.inkwell.example/download";
+  const auto Program = StartNewer(WebPage);
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+
+  // From the first focus, Shift+Tab wraps to the last link, Tab wraps back to the first.
+  X->PressKeys({"Shift_L", "Tab"});
+  OpenWithKey("space");
+  X->PressKeys({"Tab"});
+  X->PressKeys({"Tab"});
+  OpenWithKey("Return");
+  EXPECT_EQ(Opened(), (std::vector<std::string>{VendorHomePage, WebPage}));
+  X->PressKeys({"Tab"});
+  X->PressKeys({"Return"});
+  EXPECT_EQ(Program->Wait(), 0);
+
+  const auto Again = StartNewer(WebPage);
+  ASSERT_NE(X->WaitForWindow(Again->Pid()), 0u) << Again->Errors();
+  X->PressKeys({"Escape"});
+  EXPECT_EQ(Again->Wait(), 0);
+}
+
+// The labels show at most 1,000 characters; their links open the whole value.
+TEST_F(EndToEnd, ALongLinkOpensItsWholeValue) {
+  const std::string WebPage = "https://dl.example/" + std::string(5000, 'a');
+  const std::string Website = "https://www.inkwell.example/" + std::string(5000, 'b');
+  ReplyBody = Reply("1.0.0.11", " " + WebPage + "\r\n");
+  WriteFile(Dir / "app/jorvUpdateConfig.xml",
+            ConfigDocument({{"AppName", "Inkwell Editor"},
+                            {"AppVersLocal", "1.0.0.10"},
+                            {"CompanyWebsite", Website},
+                            {"AppUrlChk", Server.Url("/check")}}));
+  const auto Program = Start();
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+  ClickLink(Client, "Lappwebpage");
+  ClickLink(Client, "Label8");
+  EXPECT_EQ(Opened(), (std::vector<std::string>{WebPage, Website}));
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+// A relative download page opens on the check address's server; a link that no browser
+// can open leaves the window as it was and says why in the session's log.
+TEST_F(EndToEnd, ARelativeDownloadPageOpensOnTheCheckServer) {
+  const auto Program = StartNewer("../download?v=1.0.0.11");
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+  ClickLink(Client, "Lappwebpage");
+  EXPECT_EQ(Opened(), std::vector<std::string>{Server.Url("/download?v=1.0.0.11")});
+
+  std::filesystem::remove(Dir / "data/applications/fakebrowser.desktop");
+  Click(Client, "Label5");
+  const std::string Line = "jorvUpdate: Inkwell Editor: Cannot open " + VendorHomePage +
+                           " in a browser: no default browser is registered for it";
+  EXPECT_TRUE(WaitUntil([&] { return Program->Errors().find(Line) != std::string::npos; }))
+      << Program->Errors();
+  EXPECT_TRUE(Program->Running());
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+// The browser is handed the address the link shows: the host as browsers read it, in
+// ASCII.
+TEST_F(EndToEnd, ABackslashOrALookAlikeHostOpensWhatTheLinkShows) {
+  const struct {
+    const char* WebPage;
+    const char* Opens;
+  } Cases[] = {
+      {"https:\\\\evil.example\\downloads.acme.example/setup",
+       "https://evil.example/downloads.acme.example/setup"},
+      {"https://www.\u0430\u0440\u0440le.example/download",
+       "https://www.xn--le-6kc8da.example/download"},
+  };
+  for (const auto& Case : Cases) {
+    const auto Program = StartNewer(Case.WebPage);
+    const Window Client = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Client, 0u) << Program->Errors();
+    ClickLink(Client, "Lappwebpage");
+    EXPECT_EQ(Opened().back(), Case.Opens);
+    X->Close(Client);
+    EXPECT_EQ(Program->Wait(), 0);
+  }
+}
+
+// A link that opens nothing leaves the window kept above: no browser came to cover it.
+TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {
+  // Without a browser, a link's failure is a line in the log: once it is there, the
+  // refused click before it has been handled, and so has any change it asked for. The
+  // desktop's browsers are read as a start, so each half is a start of its own.
+  std::filesystem::rename(Dir / "data/applications/fakebrowser.desktop", Dir / "fakebrowser");
+  {
+    const auto Program = StartNewer("file:///etc/passwd");
+    const Window Client = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Client, 0u) << Program->Errors();
+    Click(Client, "Lappwebpage");
+    Click(Client, "Label5");
+    EXPECT_TRUE(
+        WaitUntil([&] { return Program->Errors().find("Cannot open") != std::string::npos; }));
+    X->SyncWithWindowManager();
+    EXPECT_TRUE(HasState(Client, "_NET_WM_STATE_ABOVE"));
+    X->Close(Client);
+    EXPECT_EQ(Program->Wait(), 0);
+  }
+  std::filesystem::rename(Dir / "fakebrowser", Dir / "data/applications/fakebrowser.desktop");
+  const auto Program = StartNewer("file:///etc/passwd");
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+  Click(Client, "Lappwebpage");
+  ClickLink(Client, "Label5");
+  EXPECT_EQ(Opened(), std::vector<std::string>{VendorHomePage});
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
+}  // namespace
