@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 #include <atomic>
@@ -64,6 +65,14 @@ TEST(WindowClaim, EverySpellingOfOneFileOnOneDisplayIsOneKey) {
   const TInstanceLock::TOutcome Other =
       Second.Claim(WindowClaimKey(Dir / "a/other.xml", ":0"), News("2.1.0.0"));
   EXPECT_TRUE(Other.Show && Other.Unclaimed.empty()) << Other.Unclaimed;
+
+  // Two file systems number their files alike: the roots of /proc and /sys are both 1.
+  struct stat Proc {};
+  struct stat Sys {};
+  ASSERT_EQ(stat("/proc", &Proc), 0);
+  ASSERT_EQ(stat("/sys", &Sys), 0);
+  ASSERT_EQ(Proc.st_ino, Sys.st_ino) << "procfs and sysfs number their roots alike";
+  EXPECT_NE(WindowClaimKey("/proc", ":0"), WindowClaimKey("/sys", ":0"));
 
   // A missing configuration is reported by one window too, however it was spelled.
   const std::string Missing = WindowClaimKey(Dir / "a/missing.xml", ":0");
