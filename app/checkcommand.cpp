@@ -7,11 +7,13 @@
 
 #include "charclass.h"
 #include "errorreport.h"
+#include "linecounter.h"
 #include "linkaddress.h"
 #include "logline.h"
 #include "newsof.h"
 #include "standardstreams.h"
 #include "tagmistakes.h"
+#include "tagtext.h"
 #include "textcodec.h"
 #include "textlimit.h"
 #include "updatecheck.h"
@@ -26,13 +28,15 @@ void Report(const char* What, const std::string& Value) {
               Value.empty() ? "(empty)" : LocaleText(OneLine(Value, 600)).c_str());
 }
 
-// A value the window shows as it is: a line break or blanks around it show badly.
+// A value the window shows as it is: a line break within the blanks around it shows
+// garbled, and fails the gate (see GarbledValue); the blanks show badly.
 void WarnOfLayout(const char* Tag, const std::string& Value) {
-  if (Value.find_first_of("\r\n") != std::string::npos) {
+  const std::string_view Trimmed = TrimBlanks(Value);
+  if (Trimmed.find_first_of("\r\n") != std::string_view::npos) {
     Report("Warning", std::string(Tag) +
                           " holds a line break: the window would show it on more "
                           "than one line");
-  } else if (TrimBlanks(Value).size() != Value.size()) {
+  } else if (Trimmed.size() != Value.size()) {
     Report("Warning", std::string(Tag) + " has blanks around it: the window would show them");
   }
 }
@@ -96,10 +100,27 @@ void WarnOfDownloadPage(const TUpdateCheck& Check) {
   }
 }
 
+// A value the window shows on one line, as it is, that holds a line break within the
+// blanks around it: "AppName in FILE, line N, holds …". Empty when none does.
+std::string GarbledValue(const std::string& Where, const std::string& Document,
+                         std::initializer_list<const char*> Tags) {
+  for (const char* Tag : Tags) {
+    const std::string Value = GetValueFromTag(Tag, Document);
+    if (TrimBlanks(Value).find_first_of("\r\n") == std::string_view::npos) continue;
+    TLineCounter Lines(Document);
+    return std::string(Tag) + " in " + Where + ", line " +
+           std::to_string(Lines.LineOf(Document.find("<" + std::string(Tag) + ">"))) +
+           ", holds a line break: the window would show it garbled, on more than one line; "
+           "write it on one line";
+  }
+  return {};
+}
+
 // Why users would get this release wrongly, or not at all, though the check decides: a
-// value the check uses taken from inside a comment, a check address that cannot be
-// fetched (a reply checked from a file), or news whose download link opens nothing or
-// only by reading its text as a host name. Empty when there is none.
+// value the check uses taken from inside a comment, a value the window shows that it
+// would show garbled, a check address that cannot be fetched (a reply checked from a
+// file), or news whose download link opens nothing or only by reading its text as a host
+// name. Empty when there is none.
 std::string WrongRelease(const TUpdateCheck& Check) {
   const std::string File = DisplayFileName(Check.Conf.Path());
   for (const char* Tag : {"AppVersLocal", "AppUrlChk"}) {
@@ -114,6 +135,16 @@ std::string WrongRelease(const TUpdateCheck& Check) {
              " is taken from inside a comment <!-- … --> in the reply; delete the comment or "
              "move it below the tag";
     }
+  }
+  if (std::string Garbled =
+          GarbledValue(File, Check.Conf.Text(),
+                       {"AppName", "AppDesc", "AppVersLocal", "CompanyName", "CompanyWebsite"});
+      !Garbled.empty()) {
+    return Garbled;
+  }
+  if (std::string Garbled = GarbledValue("the reply", Check.MemoHTML.Text(), {"AppVersAvailable"});
+      !Garbled.empty()) {
+    return Garbled;
   }
   const TAddressReading Address = ReadWebAddress(Check.Conf.CheckAddress());
   if (!Address.Valid() || Address.Address.Form != afAbsolute) {

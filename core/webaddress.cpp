@@ -218,11 +218,13 @@ bool SameHost(std::string_view Written, const TWebAddress& Address) {
 }
 
 // Notes, on an address read from Text, where Text itself names its host: From is where
-// the host begins, or npos where the text does not name it plainly.
-TAddressReading WithWritten(TAddressReading Reading, std::string_view Text, std::size_t From) {
+// the host begins, or npos where the text does not name it plainly, and the address ends
+// at ValueEnd, before the blanks around it.
+TAddressReading WithWritten(TAddressReading Reading, std::string_view Text, std::size_t From,
+                            std::size_t ValueEnd) {
   if (!Reading.Valid() || From == std::string_view::npos) return Reading;
   TWebAddress& Address = Reading.Address;
-  const std::size_t End = From + AuthorityEnd(Text.substr(From));
+  const std::size_t End = From + AuthorityEnd(Text.substr(From, ValueEnd - From));
   Address.HostAsWritten = SameHost(Text.substr(From, End - From), Address);
   Address.Written = {std::string(Text.substr(0, From)), std::string(Text.substr(From, End - From)),
                      std::string(Text.substr(End))};
@@ -293,6 +295,7 @@ TAddressReading ReadWebAddress(const std::string& Text, const TWebAddress* Base)
     return Refused(Disguise);
   }
   const auto Offset = static_cast<std::size_t>(Value.data() - Text.data());
+  const std::size_t ValueEnd = Offset + Value.size();
   const std::string_view Scheme = SchemeOf(Value);
   const std::string_view AfterScheme = Value.substr(Scheme.empty() ? 0 : Scheme.size() + 1);
   if (EqualsNoCase(Scheme, "http") || EqualsNoCase(Scheme, "https")) {
@@ -311,7 +314,7 @@ TAddressReading ReadWebAddress(const std::string& Text, const TWebAddress* Base)
     std::string Absolute = std::string(Scheme) + "://" + std::string(Authority.substr(0, End)) +
                            BrowserTail(Authority.substr(End));
     return WithWritten(Canonical(Absolute, afAbsolute), Text,
-                       Plain ? Offset + Scheme.size() + 3 : std::string_view::npos);
+                       Plain ? Offset + Scheme.size() + 3 : std::string_view::npos, ValueEnd);
   }
   // "host:8080/path" begins like a scheme, but a port follows its colon.
   if (!Scheme.empty() && !ReadsAsHost(Value.substr(0, AuthorityEnd(Value)))) {
@@ -334,7 +337,7 @@ TAddressReading ReadWebAddress(const std::string& Text, const TWebAddress* Base)
     return WithWritten(Canonical("http://" + std::string(Authority.substr(0, End)) +
                                      BrowserTail(Authority.substr(End)),
                                  afRelative),
-                       Text, Offset + 2);
+                       Text, Offset + 2, ValueEnd);
   }
   const std::size_t End = AuthorityEnd(Value);
   if (Value.find('\\') != std::string_view::npos || !ReadsAsHost(Value.substr(0, End))) {
@@ -343,7 +346,7 @@ TAddressReading ReadWebAddress(const std::string& Text, const TWebAddress* Base)
   return WithWritten(
       Canonical("http://" + std::string(Value.substr(0, End)) + BrowserTail(Value.substr(End)),
                 afBareHost),
-      Text, Offset);
+      Text, Offset, ValueEnd);
 }
 
 std::string ShownAddress(const std::string& Text) {

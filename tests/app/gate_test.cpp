@@ -92,6 +92,13 @@ TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
       {"a check address without a scheme, a reply file", "",
        Reply("1.0.0.11", "https://www.inkwell.example/download"), true, 1, "",
        "is no http or https address", "127.0.0.1:1/check"},
+      {"a name on two lines", "<AppName>Inkwell\nEditor</AppName>\n",
+       Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 1, "",
+       "AppName in " + (Dir / "app/jorvUpdateConfig.xml") +
+           ", line 1, holds a line break: the window would show it garbled"},
+      {"a version with a line break at its end", "<AppVersLocal>1.0.0.10\n</AppVersLocal>\n",
+       Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 100,
+       "Decision:          a newer version is available", ""},
       {"a plain http check address in capitals", "",
        Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 100,
        "Warning:           the check address is plain http", "",

@@ -153,6 +153,8 @@ TEST(WrittenLinkTarget, OpensOnlyWhereTheTextNamesTheHostItOpens) {
     const char* Opens;
   } Cases[] = {
       {"www.inkwell.example", "http://www.inkwell.example/"},
+      {"\n  www.inkwell.example\n", "http://www.inkwell.example/"},
+      {"\n  https://www.inkwell.example \r\n", "https://www.inkwell.example/"},
       {"https://WWW.Inkwell.example/caf\u00e9", "https://www.inkwell.example/caf%C3%A9"},
       {"https://www.inkwell.example:443/", "https://www.inkwell.example/"},
       {"intranet.example:8080/x", "http://intranet.example:8080/x"},
