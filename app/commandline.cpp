@@ -26,7 +26,8 @@ const char* const Description =
     "       report dismissed (its message also goes to stderr)\n"
     "  1    the check failed under --no-error-window, or the window or the error\n"
     "       report had to be shown and no X display could be opened (the\n"
-    "       up-to-date check needs none); the reason is on stderr\n"
+    "       up-to-date check needs none) or the window could not be loaded; or\n"
+    "       this help or the version could not be written; the reason is on stderr\n"
     "  2    a usage error\n"
     "A check that cannot compare the versions (a missing tag, a version that is not\n"
     "four dotted numbers) also ends silently with 0, and says why on stderr.\n"
@@ -117,6 +118,8 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   const TGCharPtr ReplyHolder(ReplyFile);
   if (!Parsed) throw TUsageError(Error->message);
   if (Help || HelpAll || HelpGtk) {
+    // GTK's options alone: the program's description, which points at them, is not theirs.
+    if (HelpGtk && !HelpAll) g_option_context_set_description(Context.get(), nullptr);
     const TGCharPtr Text(g_option_context_get_help(Context.get(), Help && !HelpAll && !HelpGtk,
                                                    HelpGtk && !HelpAll ? GtkOptions : nullptr));
     Options.Help = Text.get();

@@ -60,6 +60,7 @@ void TUpdateCheck::AskServer() {
 }
 
 void TUpdateCheck::ReadReply(const std::string& Path) {
+  FReplyFile = DisplayFileName(Path);
   KeepReply(DecodeText(ReadRegularFile(Path, THttpClient::MaxReplySize)));
 }
 
@@ -79,7 +80,8 @@ std::string TUpdateCheck::Undecided() const {
   if (const std::string Problem = VersionTextProblem(LocalAppVers); !Problem.empty()) {
     return "the installed version \"" + OneLine(LocalAppVers, 50) + "\" in " + File + " " + Problem;
   }
-  const std::string Reply = "the reply of " + ShownAddress(Conf.CheckAddress());
+  const std::string Reply =
+      FReplyFile.empty() ? "the reply of " + ShownAddress(Conf.CheckAddress()) : FReplyFile;
   if (RemoteAppVers.empty()) return Missing(Reply, "AppVersAvailable", MemoHTML.Text());
   if (const std::string Problem = VersionTextProblem(RemoteAppVers); !Problem.empty()) {
     return "the available version \"" + OneLine(RemoteAppVers, 50) + "\" in " + Reply + " " +

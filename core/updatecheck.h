@@ -68,6 +68,9 @@ class TUpdateCheck {
   TLinkTarget WebPageLink() const;
 
  private:
+  // The file ReadReply read, as messages name it; empty for the server's reply.
+  std::string FReplyFile;
+
   void IdHTTP1WorkEnd();
   // The reply's text into MemoHTML, and the available version and download page.
   void KeepReply(std::string Reply);

@@ -155,6 +155,10 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
       EXPECT_NE(Errors.find("--help"), std::string::npos) << What;
     }
   }
+  // GTK's options alone: nothing of the program's own help, which points at them.
+  const auto GtkHelp = Start({"--help-gtk"}, {"DISPLAY"});
+  EXPECT_EQ(GtkHelp->Wait(), 0);
+  EXPECT_EQ(GtkHelp->Output().find("--help-gtk"), std::string::npos) << GtkHelp->Output();
 }
 
 // With a display: GTK's own options, --config with its icon, and the report's line.

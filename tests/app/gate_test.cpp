@@ -63,7 +63,7 @@ TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
        Reply("1.0.0.11", "https://www.inkwell.example/download"), true, 100,
        "Reply:             " + File + ", in place of the check address's reply\n", ""},
       {"an undecided reply file", "", Reply("1.0.0", "https://www.inkwell.example/download"), true,
-       1, "", "the available version \"1.0.0\" in the reply of " + Unreachable},
+       1, "", "the available version \"1.0.0\" in " + File + " has three numbers"},
       // The reply's own mistakes are pointed at, as the configuration's are.
       {"a repeated tag in the reply", "", Mistaken, false, 100,
        "Warning:           the reply, line 1: <AppVersAvailable> appears 2 times", ""},
