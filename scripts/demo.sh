@@ -39,7 +39,8 @@ else
   export stage shot
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     set -euo pipefail
-    openbox >/dev/null 2>&1 &
+    # openbox writes a cache under HOME: there a folder of the demo, not the real home.
+    HOME=$stage/openbox-home openbox >/dev/null 2>&1 &
     sleep 0.5
     "$stage/jorvUpdate" &
     app=$!

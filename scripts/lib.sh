@@ -9,40 +9,121 @@ build_preset() {
   cmake --build --preset "$preset" -j"$(nproc)" -- --no-print-directory >/dev/null
 }
 
-# Builds the Debian package with dpkg-buildpackage from a copy of the source tree in
-# build-package/, where the upstream tarball, the source package, the .deb, its -dbgsym
-# package and the .changes are left, and prints the .deb's path. The source format is
-# 3.0 (quilt): the upstream tarball is the tree without debian/, made here the same way
-# each time (names sorted, owner root, times of the changelog's date). A binary-only
-# changelog entry (a rebuild, +bN) builds the binary packages alone. dpkg-buildpackage
-# builds only from the declared Build-Depends, installing nothing;
-# DEB_BUILD_OPTIONS=nocheck leaves out the tests.
-build_package() {
-  local version upstream tree scope=()
-  version=$(dpkg-parsechangelog -S Version)
-  upstream=${version#*:}
-  upstream=${upstream%-*}
-  tree=build-package/jorvupdate-$upstream
-  rm -rf build-package
-  mkdir -p "$tree"
-  # What git tracks, and new files it does not ignore; without git (an unpacked source
-  # package), the tree as it is. Never a build folder.
+# The reproducible xz of a tar stream: one thread, as more would write other bytes.
+xz_stream() { xz -T1 -6 -c; }
+
+# Makes FOLDER's tree, the files git tracks as they are now (or, without git, the files
+# under the current folder but the build folders), without debian/, into the upstream
+# tarball ORIG of VERSION: names sorted, owner root, times of the changelog's date.
+tree_orig() {
+  local version=$1 orig=$2 tree
+  tree=$(mktemp -d)
+  mkdir -p "$tree/jorvupdate-$version"
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -z --cached --others --exclude-standard
+    git ls-files -z --cached
   else
     find . -path ./.git -prune -o -path './build' -prune -o -path './build-*' -prune \
       -o \( -type f -o -type l \) -printf '%P\0'
+  fi | tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$tree/jorvupdate-$version"
+  tar --sort=name --owner=0 --group=0 --numeric-owner --mode=go-w \
+    --exclude="jorvupdate-$version/debian" --mtime="@$(dpkg-parsechangelog -S Timestamp)" \
+    -C "$tree" -cf - "jorvupdate-$version" | xz_stream >"$orig"
+  rm -rf "$tree"
+}
+
+# The upstream tarball of the release VERSION: git archive of the release commit that
+# debian/upstream-release names for it, the same bytes each time, kept in build-orig/
+# (which package builds never remove). Refuses when the upstream files in the tree (all
+# but debian/) differ from that commit's: a Debian revision changes them through
+# debian/patches.
+release_orig() {
+  local version=$1 named commit orig=build-orig/jorvupdate_$1.orig.tar.xz fresh
+  read -r named commit <debian/upstream-release || true
+  if [ "$named" != "$version" ] || ! git cat-file -e "$commit^{commit}" 2>/dev/null; then
+    echo "debian/upstream-release names no release commit of $version in this clone" \
+      "(it reads: $named $commit)" >&2
+    return 1
+  fi
+  if ! git diff --quiet "$commit" -- . ':(exclude)debian' ||
+    [ -n "$(git ls-files --others --exclude-standard -- . ':(exclude)debian')" ]; then
+    echo "the upstream files differ from the release $version ($commit):" >&2
+    git diff --stat "$commit" -- . ':(exclude)debian' >&2
+    git ls-files --others --exclude-standard -- . ':(exclude)debian' >&2
+    echo "make a Debian revision's changes to them quilt patches (dpkg-source --commit in" \
+      "the unpacked tree, then move debian/patches here), or release a new upstream" \
+      "version and name its commit in debian/upstream-release" >&2
+    return 1
+  fi
+  mkdir -p build-orig
+  fresh=$(mktemp)
+  git -c tar.umask=0022 -c core.autocrlf=false archive --format=tar \
+    --prefix="jorvupdate-$version/" "$commit" -- . ':(exclude)debian' | xz_stream >"$fresh"
+  if [ ! -e "$orig" ]; then
+    mv "$fresh" "$orig"
+  elif ! cmp -s "$fresh" "$orig"; then
+    rm -f "$fresh"
+    echo "$orig is not what the release commit $commit makes; it was released from another" >&2
+    return 1
+  else
+    rm -f "$fresh"
+  fi
+  echo "$orig"
+}
+
+# Builds the Debian package with dpkg-buildpackage in build-package/, where the upstream
+# tarball, the source package, the .deb, its -dbgsym package and the .changes are left,
+# and prints the .deb's path. MODE "release" (the default) builds the version of
+# debian/changelog from its release's upstream tarball (see release_orig) with the
+# packaging of the tree; "snapshot" builds uncommitted work, as the tests do: the tree's
+# tracked files as they are, as version <upstream>+snapshot. Further arguments go to
+# dpkg-buildpackage (-S: the source package alone). A binary-only changelog entry (a
+# rebuild, +bN) builds the binary packages alone. dpkg-buildpackage builds only from the
+# declared Build-Depends, installing nothing; DEB_BUILD_OPTIONS=nocheck leaves out the
+# tests.
+build_package() {
+  local mode=${1:-release} version upstream tree orig scope=()
+  shift || true
+  version=$(dpkg-parsechangelog -S Version)
+  upstream=${version#*:}
+  upstream=${upstream%-*}
+  rm -rf build-package
+  mkdir -p build-package
+  if [ "$mode" = snapshot ] || ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    [ "$mode" = snapshot ] && upstream=$upstream+snapshot
+    orig=build-package/jorvupdate_$upstream.orig.tar.xz
+    tree_orig "$upstream" "$orig"
+  else
+    orig=$(release_orig "$upstream") || return 1
+    cp "$orig" build-package/
+  fi
+  tree=build-package/jorvupdate-$upstream
+  mkdir -p "$tree"
+  tar -xJf "$orig" -C build-package
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached -- debian
+  else
+    find debian \( -type f -o -type l \) -print0
   fi | tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$tree"
-  tar --sort=name --owner=0 --group=0 --numeric-owner --exclude="jorvupdate-$upstream/debian" \
-    --mtime="@$(dpkg-parsechangelog -S Timestamp)" -C build-package -cf - "jorvupdate-$upstream" |
-    xz -T1 -c >"build-package/jorvupdate_$upstream.orig.tar.xz"
+  if [ "$mode" = snapshot ]; then
+    # The tree's own changelog is never touched: the snapshot's entry goes in the copy.
+    {
+      printf 'jorvupdate (%s-1) %s; urgency=medium\n\n' "$upstream" \
+        "$(dpkg-parsechangelog -S Distribution)"
+      printf '  * A build of the working tree, for the tests.\n\n'
+      printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -S Maintainer)" \
+        "$(dpkg-parsechangelog -S Date)"
+      cat debian/changelog
+    } >"$tree/debian/changelog"
+    version=$upstream-1
+  fi
   dpkg-parsechangelog -S Binary-Only 2>/dev/null | grep -qx yes && scope=(-b)
-  if ! (cd "$tree" && dpkg-buildpackage -us -uc "${scope[@]}") >build-package/build.log 2>&1; then
+  if ! (cd "$tree" && dpkg-buildpackage -us -uc "${scope[@]}" "$@") >build-package/build.log 2>&1; then
     tail -n 40 build-package/build.log
     echo "the package did not build: see build-package/build.log" >&2
     return 1
   fi
-  ls "$PWD/build-package/jorvupdate_${version#*:}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
+  ls "$PWD/build-package/jorvupdate_${version#*:}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" \
+    2>/dev/null || ls "$PWD/build-package/jorvupdate_${version#*:}.dsc"
 }
 
 # Starts the demo server of build/ publishing VERSION in the background, and waits for

@@ -99,4 +99,51 @@ TEST(Package, KeepsItsDebuggingSymbolsApart) {
   }
 }
 
+// A Debian revision changes the packaging, and an upstream file through a quilt patch,
+// never the upstream tarball: the -2 of a release is built from the same bytes as its -1,
+// and names them. In a clone of the repository, whose own changelog stays as it is.
+TEST(Package, ARevisionKeepsTheReleasesUpstreamTarball) {
+  TTempDir Work;
+  const std::string Clone = Work / "clone";
+  RunTool({"git", "clone", "-q", SOURCE_DIR, Clone});
+  const std::string Script =
+      R"(
+set -e
+cd "$1"
+version=$(dpkg-parsechangelog -S Version)
+upstream=${version%-*}
+echo "$upstream $(git rev-parse HEAD)" >
+      debian / upstream - release.scripts / lib.sh build_package release - S >
+      / dev / null sha256sum<build - package / jorvupdate_$upstream.orig.tar.xz> first.sha256 rm -
+          f build - orig/*
+# -2: an example changed through a quilt patch, the upstream file itself left as released.
+mkdir -p debian/patches
+cp examples/check-reply.xml patched.xml
+echo "<!-- revised -->" >>patched.xml
+diff -u --label a/examples/check-reply.xml --label b/examples/check-reply.xml   examples/check-reply.xml patched.xml >debian/patches/revised-example.patch || true
+echo revised-example.patch >debian/patches/series
+rm patched.xml
+git add debian/patches
+{
+  printf 'jorvupdate (%s-2) %s; urgency=medium
+
+  * An example revised.
+
+' "$upstream"     "$(dpkg-parsechangelog -S Distribution)"
+  printf ' -- %s  %s
+
+' "$(dpkg-parsechangelog -S Maintainer)" "$(dpkg-parsechangelog -S Date)"
+  cat debian/changelog
+} >changelog.new
+mv changelog.new debian/changelog
+build_package release -S >/dev/null
+sha256sum <build-package/jorvupdate_$upstream.orig.tar.xz >second.sha256
+cmp first.sha256 second.sha256
+grep -q "$(cut -d' ' -f1 first.sha256) [0-9]* jorvupdate_$upstream.orig.tar.xz"   build-package/jorvupdate_$upstream-2.dsc
+tar -tJf build-package/jorvupdate_$upstream-2.debian.tar.xz | grep -q revised-example.patch
+echo same
+)";
+  EXPECT_EQ(RunTool({"bash", "-c", Script, "bash", Clone}), "same\n");
+}
+
 }  // namespace
