@@ -110,8 +110,9 @@ build_package() {
       printf 'jorvupdate (%s-1) %s; urgency=medium\n\n' "$upstream" \
         "$(dpkg-parsechangelog -S Distribution)"
       printf '  * A build of the working tree, for the tests.\n\n'
+      # A second after the release's entry: each entry has a date of its own.
       printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -S Maintainer)" \
-        "$(dpkg-parsechangelog -S Date)"
+        "$(date -R -u -d @$(($(dpkg-parsechangelog -S Timestamp) + 1)))"
       cat debian/changelog
     } >"$tree/debian/changelog"
     version=$upstream-1

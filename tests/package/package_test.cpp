@@ -106,43 +106,41 @@ TEST(Package, ARevisionKeepsTheReleasesUpstreamTarball) {
   TTempDir Work;
   const std::string Clone = Work / "clone";
   RunTool({"git", "clone", "-q", SOURCE_DIR, Clone});
-  const std::string Script =
-      R"(
+  const std::string Script = R"SCRIPT(
 set -e
 cd "$1"
 version=$(dpkg-parsechangelog -S Version)
 upstream=${version%-*}
-echo "$upstream $(git rev-parse HEAD)" >
-      debian / upstream - release.scripts / lib.sh build_package release - S >
-      / dev / null sha256sum<build - package / jorvupdate_$upstream.orig.tar.xz> first.sha256 rm -
-          f build - orig/*
+echo "$upstream $(git rev-parse HEAD)" >debian/upstream-release
+. scripts/lib.sh
+build_package release -S >/dev/null
+sha256sum <"build-package/jorvupdate_$upstream.orig.tar.xz" >../first.sha256
+rm -f build-orig/*
 # -2: an example changed through a quilt patch, the upstream file itself left as released.
 mkdir -p debian/patches
 cp examples/check-reply.xml patched.xml
 echo "<!-- revised -->" >>patched.xml
-diff -u --label a/examples/check-reply.xml --label b/examples/check-reply.xml   examples/check-reply.xml patched.xml >debian/patches/revised-example.patch || true
+diff -u --label a/examples/check-reply.xml --label b/examples/check-reply.xml \
+  examples/check-reply.xml patched.xml >debian/patches/revised-example.patch || true
 echo revised-example.patch >debian/patches/series
 rm patched.xml
 git add debian/patches
 {
-  printf 'jorvupdate (%s-2) %s; urgency=medium
-
-  * An example revised.
-
-' "$upstream"     "$(dpkg-parsechangelog -S Distribution)"
-  printf ' -- %s  %s
-
-' "$(dpkg-parsechangelog -S Maintainer)" "$(dpkg-parsechangelog -S Date)"
+  printf 'jorvupdate (%s-2) %s; urgency=medium\n\n  * An example revised.\n\n' "$upstream" \
+    "$(dpkg-parsechangelog -S Distribution)"
+  printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -S Maintainer)" \
+    "$(date -R -u -d "@$(($(dpkg-parsechangelog -S Timestamp) + 1))")"
   cat debian/changelog
 } >changelog.new
 mv changelog.new debian/changelog
 build_package release -S >/dev/null
-sha256sum <build-package/jorvupdate_$upstream.orig.tar.xz >second.sha256
-cmp first.sha256 second.sha256
-grep -q "$(cut -d' ' -f1 first.sha256) [0-9]* jorvupdate_$upstream.orig.tar.xz"   build-package/jorvupdate_$upstream-2.dsc
-tar -tJf build-package/jorvupdate_$upstream-2.debian.tar.xz | grep -q revised-example.patch
+sha256sum <"build-package/jorvupdate_$upstream.orig.tar.xz" >../second.sha256
+cmp ../first.sha256 ../second.sha256
+grep -q "$(cut -d' ' -f1 ../first.sha256) [0-9]* jorvupdate_$upstream.orig.tar.xz" \
+  "build-package/jorvupdate_$upstream-2.dsc"
+tar -tJf "build-package/jorvupdate_$upstream-2.debian.tar.xz" | grep -q revised-example.patch
 echo same
-)";
+)SCRIPT";
   EXPECT_EQ(RunTool({"bash", "-c", Script, "bash", Clone}), "same\n");
 }
 
