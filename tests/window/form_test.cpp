@@ -385,6 +385,13 @@ TEST_F(MainFormTest, TheWindowFitsTheRoomAPanelLeaves) {
                       gdk_atom_intern_static_string("_NET_WM_STRUT_PARTIAL"),
                       gdk_atom_intern_static_string("CARDINAL"), 32, GDK_PROP_MODE_REPLACE,
                       reinterpret_cast<const guchar*>(Strut), 12);
+  // On every desktop, as panels are: openbox counts a strut only on its client's desktop,
+  // and the work area read here and by the window is the first desktop's.
+  const long EveryDesktop = 0xFFFFFFFF;
+  gdk_property_change(gtk_widget_get_window(Panel.get()),
+                      gdk_atom_intern_static_string("_NET_WM_DESKTOP"),
+                      gdk_atom_intern_static_string("CARDINAL"), 32, GDK_PROP_MODE_REPLACE,
+                      reinterpret_cast<const guchar*>(&EveryDesktop), 1);
   gtk_widget_show(Panel.get());
   // Until the window manager has taken the panel's room; the bound only ends a hung run.
   const gint64 Deadline = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
