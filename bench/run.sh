@@ -10,6 +10,9 @@
 #   jorvUpdate, icon the silent path with that icon configured;
 #   curl+sort -V     the usual hand-made alternative, a shell script;
 #   newer, report    jorvUpdate until its window, or its error report, is mapped;
+#   plain window,    the least a GTK+ 2 program needs to show the same: the display opened,
+#   plain dialog     the same HEAD and GET, then a window of the same kinds of widgets, or an
+#                    error message dialog (bench/plainwindow.cpp), until mapped;
 #   ... before       the same, built from BASELINE (default 5f67ea4, the last commit that
 #                    wrote the window layer to the user's cache), in the same run.
 # Each copy of jorvUpdate is alone in its folder, as a maker ships it: it loads its window
@@ -46,6 +49,8 @@ g++ -O2 -std=c++17 -Wno-deprecated-declarations -DLIMIT_DISPLAY bench/limit.cpp 
 g++ -O2 -std=c++17 bench/limit.cpp -o "$out/nodisplay" $(pkg-config --cflags --libs libcurl)
 # shellcheck disable=SC2046
 g++ -O2 -std=c++17 -DLIMIT_ICON bench/limit.cpp -o "$out/nodisplay-icon" $(pkg-config --cflags --libs gdk-pixbuf-2.0 libcurl)
+# shellcheck disable=SC2046
+g++ -O2 -std=c++17 -Wno-deprecated-declarations bench/plainwindow.cpp -o "$out/plainwindow" $(pkg-config --cflags --libs gtk+-2.0 libcurl)
 # shellcheck disable=SC2046
 g++ -O2 -std=c++17 bench/interleave.cpp -o "$out/interleave" $(pkg-config --cflags --libs x11)
 
@@ -95,7 +100,9 @@ wait $! 2>/dev/null || true
   -- "curl+sort -V" exit bench/curl-sortv.sh "$out/silent/jorvUpdateConfig.xml" \
   -- "newer, to mapped" map "$out/newer/jorvUpdate" \
   -- "newer before" map "$out/newer-before/jorvUpdate" \
-  -- "report, to mapped" map "$out/report/jorvUpdate" >"$out/results.tsv"
+  -- "plain window" map "$out/plainwindow" "$url" \
+  -- "report, to mapped" map "$out/report/jorvUpdate" \
+  -- "plain dialog" map "$out/plainwindow" "$url" --dialog >"$out/results.tsv"
 
 # Libraries of the window alone that no running program (the X server, the window
 # manager, the demo server) keeps mapped, and the window layer: in the executables that
@@ -131,6 +138,8 @@ awk -F'\t' '
     ratio("jorvUpdate", "curl+sort -V")
     ratio("jorvUpdate", "jorvUpdate before")
     ratio("newer, to mapped", "newer before")
+    ratio("newer, to mapped", "plain window")
+    ratio("report, to mapped", "plain dialog")
     ratio("jorvUpdate, cold", "no display, cold")
     ratio("jorvUpdate, cold", "before, cold")
     ratio("newer, cold", "newer before, cold")
