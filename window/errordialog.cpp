@@ -46,6 +46,16 @@ void FitTheWorkArea(GtkWidget* Dialog, GtkWidget* Text) {
   gtk_widget_set_size_request(Scrolled, -1, std::max(1, Own.height - Excess));
 }
 
+// Whether a window of this process has the keyboard focus: a report about what the person
+// just did there may take it over, one that appears on its own may not.
+bool OneOfOursIsActive() {
+  const TGListPtr Windows(gtk_window_list_toplevels());
+  for (GList* Each = Windows.get(); Each; Each = Each->next) {
+    if (gtk_window_is_active(GTK_WINDOW(Each->data))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subject,
@@ -60,18 +70,33 @@ TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subje
   gtk_dialog_add_buttons(GTK_DIALOG(Dialog.get()), "_OK", GTK_RESPONSE_OK, "_Cancel",
                          GTK_RESPONSE_CANCEL, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(Dialog.get()), GTK_RESPONSE_OK);
+  // The box lays its buttons out in the order they came, OK first; packed from its end, as
+  // the dialog packs them, they would reach assistive tools in the reverse order.
+  GtkBox* Buttons = GTK_BOX(gtk_dialog_get_action_area(GTK_DIALOG(Dialog.get())));
+  const TGListPtr Added(gtk_container_get_children(GTK_CONTAINER(Buttons)));
+  for (GList* Each = Added.get(); Each; Each = Each->next) {
+    gboolean Expand = FALSE;
+    gboolean Fill = FALSE;
+    guint Padding = 0;
+    GtkWidget* Button = GTK_WIDGET(Each->data);
+    gtk_box_query_child_packing(Buttons, Button, &Expand, &Fill, &Padding, nullptr);
+    gtk_box_set_child_packing(Buttons, Button, Expand, Fill, Padding, GTK_PACK_START);
+  }
   gtk_window_set_title(GTK_WINDOW(Dialog.get()), Title.c_str());
+  gtk_window_set_focus_on_map(GTK_WINDOW(Dialog.get()), OneOfOursIsActive());
   // A report hidden behind another window must still be found in the taskbar, by its
   // icon; it is not kept above, as only the news window is.
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(Dialog.get()), FALSE);
   if (!Icon.empty()) gtk_window_set_icon_list(GTK_WINDOW(Dialog.get()), WindowIconList(Icon).get());
   // The caption is the program's alone; a screen reader is told which application's
-  // check failed, and why, as the report appears, not only after two presses of Tab.
+  // check failed, and why, as the report appears, not only after two presses of Tab. It
+  // speaks a notification as it is shown, focused or not.
   const std::string Who =
       Subject.empty() ? Title : IsolatedText(SpokenText(Subject, 100)) + " - " + Title;
-  AtkObject* Alert = gtk_widget_get_accessible(Dialog.get());
-  atk_object_set_name(Alert, (Who + ": " + SpokenText(Message, 1000)).c_str());
-  atk_object_set_description(Alert, SpokenText(Text, 2000).c_str());
+  AtkObject* Notice = gtk_widget_get_accessible(Dialog.get());
+  atk_object_set_role(Notice, ATK_ROLE_NOTIFICATION);
+  atk_object_set_name(Notice, (Who + ": " + SpokenText(Message, 1000)).c_str());
+  atk_object_set_description(Notice, SpokenText(Text, 2000).c_str());
   FitTheWorkArea(Dialog.get(), Label);
   return Dialog;
 }

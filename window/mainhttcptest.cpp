@@ -56,6 +56,9 @@ TMainForm::TMainForm(TApplication& Owner, const TNews& News)
       Lappwebpage(Control("Lappwebpage")),
       ljorvupdate(Control("ljorvupdate")) {
   gtk_window_set_keep_above(Window(), TRUE);
+  // The window appears on its own, from a log-in or a timer: it must not take the keys of
+  // a person typing elsewhere. A later start, a person's request, presents it with focus.
+  gtk_window_set_focus_on_map(Window(), FALSE);
   // Panel1 takes the first focus, so a stray Return presses nothing.
   gtk_widget_grab_focus(Panel1);
 }
@@ -98,18 +101,20 @@ void TMainForm::Button1Click() {
 }
 
 void TMainForm::TellAssistiveTools() {
-  // A window that appears by itself to tell something is an alert; its name is the
-  // caption, and the first focus, which rests on Panel1, names what the news is about.
-  // Each is one line, the texts from the configuration and the reply isolated.
+  // A window that appears by itself, without the focus, to tell something is a
+  // notification: screen readers speak one as it is shown, where an alert is spoken only
+  // once it is focused. Its name is the caption, and the first focus, which rests on
+  // Panel1, names what the news is about. Each is one line, the texts from the
+  // configuration and the reply isolated.
   const auto Spoken = [this](GtkWidget* Label) {
     return IsolatedText(SpokenText(Text(Label), MaxLabelChars));
   };
-  AtkObject* Alert = gtk_widget_get_accessible(GTK_WIDGET(Window()));
-  atk_object_set_role(Alert, ATK_ROLE_ALERT);
-  atk_object_set_name(Alert, (Spoken(Lappname) + " - jorvUpdate").c_str());
+  AtkObject* Notice = gtk_widget_get_accessible(GTK_WIDGET(Window()));
+  atk_object_set_role(Notice, ATK_ROLE_NOTIFICATION);
+  atk_object_set_name(Notice, (Spoken(Lappname) + " - jorvUpdate").c_str());
   const std::string News =
       Text(Control("GroupBox1Caption")) + ". " + Spoken(Lappversavail) + ". " + Spoken(Lappvers);
-  atk_object_set_description(Alert, News.c_str());
+  atk_object_set_description(Notice, News.c_str());
   const std::string Subject = Spoken(Lappname) + ", " + Spoken(Lappversavail);
   atk_object_set_name(gtk_widget_get_accessible(Panel1), Subject.c_str());
 }

@@ -34,10 +34,13 @@ void MoveToCurrentDesktop(GtkWidget* Window) {
 void Present(GtkWidget* Window) {
   MoveToCurrentDesktop(Window);
   // A start from a timer carries no time of the person's last input; without one, focus
-  // stealing prevention may leave the window behind. The request itself is the person's
-  // wish to see it.
+  // stealing prevention may leave the window behind, as it does one mapped without the
+  // focus. The request itself is the person's wish to see it, now.
   GdkWindow* Own = gtk_widget_get_window(Window);
-  gtk_window_present_with_time(GTK_WINDOW(Window), Own ? gdk_x11_get_server_time(Own) : 0);
+  const guint32 Now = Own ? gdk_x11_get_server_time(Own) : 0;
+  gtk_window_set_focus_on_map(GTK_WINDOW(Window), TRUE);
+  if (Own) gdk_x11_window_set_user_time(Own, Now);
+  gtk_window_present_with_time(GTK_WINDOW(Window), Now);
 }
 
 gboolean ActOn(GIOChannel*, GIOCondition, gpointer Data) noexcept {

@@ -160,6 +160,7 @@ TEST_F(EndToEnd, AGoneWorkingFolderIsReportedNotAnAbort) {
   const Window Report = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Report, 0u) << Program->Errors();
   EXPECT_EQ(X->Title(Report), "jorvUpdate");
+  X->Focus(Report);
   X->PressKeys({"Return"});
   EXPECT_EQ(Program->Wait(), 0);
   EXPECT_NE(Program->Errors().find(Reason), std::string::npos) << Program->Errors();
@@ -176,6 +177,7 @@ TEST_F(EndToEnd, ReasonsAreInEnglishUnderAnyLocale) {
   const auto Program = Start({}, {"LOCPATH=" + Locales.Path(), "LANG=it_IT.UTF-8", "LANGUAGE=it"});
   const Window Report = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Report, 0u) << Program->Errors();
+  X->Focus(Report);
   X->PressKeys({"Return"});
   EXPECT_EQ(Program->Wait(), 0);
   EXPECT_NE(Program->Errors().find("Fatal error reading PNG image file"), std::string::npos)
@@ -213,6 +215,7 @@ TEST_F(EndToEnd, AnIconThatCannotBeShownIsReportedBeforeTheServerIsAsked) {
       EXPECT_EQ(X->Title(Shown), Case.Reason.empty() ? "Inkwell Editor - jorvUpdate" : "jorvUpdate")
           << Case.What;
       EXPECT_EQ(Requests, Case.Reason.empty() ? 2 : 0) << Case.What;
+      X->Focus(Shown);
       X->PressKeys({Case.Reason.empty() ? "Escape" : "Return"});
       EXPECT_EQ(Program->Wait(), 0);
       EXPECT_NE(Program->Errors().find(Case.Reason), std::string::npos)

@@ -178,6 +178,7 @@ TEST_F(EndToEnd, TheWindowRunTakesGtkOptionsAndLogsItsReport) {
   const auto Configured = Start({"--config=" + (Dir / "elsewhere/other.xml")});
   const Window Report = X->WaitForWindow(Configured->Pid());
   ASSERT_NE(Report, 0u) << Configured->Errors();
+  X->Focus(Report);
   X->PressKeys({"Return"});
   EXPECT_EQ(Configured->Wait(), 0);
   const std::string Line = "jorvUpdate: Inkwell Editor: Cannot load the picture: \"" +

@@ -151,6 +151,7 @@ TEST_F(EndToEnd, TheLayerIsTheBuildsOwnAndNothingIsWritten) {
     const auto Program = Start({}, FreshHome);
     const Window Shown = X->WaitForWindow(Program->Pid());
     ASSERT_NE(Shown, 0u) << Program->Errors();
+    X->Focus(Shown);
     X->PressKeys({Code == 200 ? "Escape" : "Return"});
     EXPECT_EQ(Program->Wait(), 0);
     std::vector<std::string> Written;

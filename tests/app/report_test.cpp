@@ -79,6 +79,7 @@ TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
       Widths.push_back(Each.first);
     EXPECT_EQ(Widths, (std::vector<long>{16, 24, 32, 48, 64, 128})) << Case.What;
     EXPECT_TRUE(Icon[32] == Pixels) << Case.What;
+    X->Focus(Report);
     X->PressKeys(Case.Keys);
     EXPECT_EQ(Program->Wait(), 0) << Case.What << ": " << Program->Errors();
   }

@@ -36,11 +36,35 @@ TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
   EXPECT_EQ(Motif[2] & (DecorationMinimise | DecorationMaximise), 0);
 
   // A stray Return presses nothing: the click after it is still handled.
+  X->Focus(Client);
   X->PressKeys({"Return"});
   ClickLink(Client, "Label5");
   EXPECT_TRUE(Program->Running());
   Click(Client, "Button1");
   EXPECT_EQ(Program->Wait(), 0);
+}
+
+// A start no one asked for, from a log-in or a timer, finds a person typing elsewhere:
+// their keys stay theirs, and the news, or the report, waits above for them.
+TEST_F(EndToEnd, AWindowThatAppearsByItselfLeavesTheKeysWhereThePersonTypes) {
+  const Window Typing = X->OpenTypingWindow();
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  for (const int Code : {200, 404}) {
+    ReplyStatus = Code;
+    const auto Program = Start();
+    const Window Shown = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Shown, 0u) << Program->Errors();
+    const int Before = X->KeyPresses();
+    for (const char* Key : {"Tab", "space", "Return", "Escape"})
+      X->PressKeys({Key});
+    EXPECT_TRUE(WaitUntil([&] { return X->KeyPresses() == Before + 4; })) << Code;
+    EXPECT_EQ(X->ActiveWindow(), Typing) << Code;
+    EXPECT_TRUE(Program->Running()) << Code;
+    EXPECT_EQ(Opened(), std::vector<std::string>{}) << Code;
+    X->Close(Shown);
+    EXPECT_EQ(Program->Wait(), 0) << Code;
+  }
 }
 
 // Centred by the frame the window manager draws: none without one, and a guessed one
@@ -140,6 +164,7 @@ TEST_F(EndToEnd, TheKeyboardReachesEveryLinkAndChiudi) {
   const Window Client = X->WaitForWindow(Program->Pid());
   ASSERT_NE(Client, 0u) << Program->Errors();
 
+  X->Focus(Client);
   // From the first focus, Shift+Tab wraps to the last link, Tab wraps back to the first.
   X->PressKeys({"Shift_L", "Tab"});
   OpenWithKey("space");
@@ -152,7 +177,9 @@ TEST_F(EndToEnd, TheKeyboardReachesEveryLinkAndChiudi) {
   EXPECT_EQ(Program->Wait(), 0);
 
   const auto Again = StartNewer(WebPage);
-  ASSERT_NE(X->WaitForWindow(Again->Pid()), 0u) << Again->Errors();
+  const Window Shown = X->WaitForWindow(Again->Pid());
+  ASSERT_NE(Shown, 0u) << Again->Errors();
+  X->Focus(Shown);
   X->PressKeys({"Escape"});
   EXPECT_EQ(Again->Wait(), 0);
 }

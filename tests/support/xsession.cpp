@@ -68,9 +68,34 @@ TXSession::TXSession(const std::string& WorkDir, int Dpi, TManager Manager) : FM
       std::vector<std::string>{"DISPLAY=" + FDisplayName, "HOME=" + WorkDir,
                                "XDG_CONFIG_HOME=" + WorkDir + "/config"},
       WorkDir + "/openbox");
-  const bool Ready = WaitUntil(
+  const bool Started = WaitUntil(
       [&] { return !Cardinals(DefaultRootWindow(FDisplay), "_NET_SUPPORTING_WM_CHECK").empty(); });
-  if (!Ready) throw std::runtime_error("openbox did not start");
+  if (!Started) throw std::runtime_error("openbox did not start");
+  // Openbox names itself before it handles requests, and drops those that reach it while
+  // it starts up: it is ready once it has answered one, asked again until it does.
+  const Window Probe = XCreateSimpleWindow(FDisplay, Root(), 0, 0, 1, 1, 0, 0, 0);
+  const auto Answers = [&] {
+    RequestFrameExtents(Probe);
+    for (int Look = 0; Look < 25; ++Look) {
+      if (Cardinals(Probe, "_NET_FRAME_EXTENTS").size() == 4) return true;
+      g_usleep(20'000);
+    }
+    return false;
+  };
+  const bool Ready = WaitUntil(Answers);
+  XDestroyWindow(FDisplay, Probe);
+  XSync(FDisplay, False);
+  if (!Ready) throw std::runtime_error("openbox started but does not answer");
+}
+
+void TXSession::RequestFrameExtents(Window Probe) {
+  XEvent Request{};
+  Request.xclient.type = ClientMessage;
+  Request.xclient.window = Probe;
+  Request.xclient.message_type = XInternAtom(FDisplay, "_NET_REQUEST_FRAME_EXTENTS", False);
+  Request.xclient.format = 32;
+  XSendEvent(FDisplay, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
+  XSync(FDisplay, False);
 }
 
 TXSession::~TXSession() {
@@ -89,13 +114,7 @@ void TXSession::MergeResources(const std::string& Lines) {
 void TXSession::SyncWithWindowManager() {
   const Window Root = DefaultRootWindow(FDisplay);
   const Window Probe = XCreateSimpleWindow(FDisplay, Root, 0, 0, 1, 1, 0, 0, 0);
-  XEvent Request{};
-  Request.xclient.type = ClientMessage;
-  Request.xclient.window = Probe;
-  Request.xclient.message_type = XInternAtom(FDisplay, "_NET_REQUEST_FRAME_EXTENTS", False);
-  Request.xclient.format = 32;
-  XSendEvent(FDisplay, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
-  XSync(FDisplay, False);
+  RequestFrameExtents(Probe);
   WaitUntil([&] { return Cardinals(Probe, "_NET_FRAME_EXTENTS").size() == 4; });
   XDestroyWindow(FDisplay, Probe);
   XSync(FDisplay, False);
@@ -145,23 +164,89 @@ void TXSession::Minimise(Window Client) {
 
 void TXSession::WatchMaps() {
   XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
-  XSync(FDisplay, False);
   // What was mapped before, since an earlier call, does not count.
-  while (XPending(FDisplay)) {
-    XEvent Event;
-    XNextEvent(FDisplay, &Event);
-  }
+  TakeEvents();
   FMapped = false;
 }
 
 bool TXSession::AnyWindowMapped() {
+  TakeEvents();
+  return FMapped;
+}
+
+void TXSession::TakeEvents() {
   XSync(FDisplay, False);
   while (XPending(FDisplay)) {
     XEvent Event;
     XNextEvent(FDisplay, &Event);
     FMapped |= Event.type == MapNotify;
+    FKeyPresses += Event.type == KeyPress;
   }
-  return FMapped;
+}
+
+Window TXSession::ActiveWindow() {
+  const std::vector<long> Active = Cardinals(Root(), "_NET_ACTIVE_WINDOW");
+  return Active.empty() ? 0 : static_cast<Window>(Active[0]);
+}
+
+void TXSession::Focus(Window Client) {
+  if (FManager != wmOpenbox) {
+    XSetInputFocus(FDisplay, Client, RevertToParent, CurrentTime);
+    XSync(FDisplay, False);
+    return;
+  }
+  XEvent Request{};
+  Request.xclient.type = ClientMessage;
+  Request.xclient.window = Client;
+  Request.xclient.message_type = XInternAtom(FDisplay, "_NET_ACTIVE_WINDOW", False);
+  Request.xclient.format = 32;
+  Request.xclient.data.l[0] = 2;  // from a pager: a person's request
+  XSendEvent(FDisplay, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
+  XSync(FDisplay, False);
+  // A window of a process that has ended may have had the same number, and still be named
+  // active: the keyboard's focus itself tells.
+  if (!WaitUntil([&] { return ActiveWindow() == Client && HasFocus(Client); }))
+    throw std::runtime_error("the window manager did not give the window the focus");
+}
+
+bool TXSession::HasFocus(Window Client) {
+  Window Focused = None;
+  int Revert = 0;
+  XGetInputFocus(FDisplay, &Focused, &Revert);
+  // A toolkit may hand the focus on to a window inside its own.
+  while (Focused != None && Focused != PointerRoot) {
+    if (Focused == Client) return true;
+    Window Root = 0;
+    Window Parent = 0;
+    Window* Children = nullptr;
+    unsigned Count = 0;
+    if (!XQueryTree(FDisplay, Focused, &Root, &Parent, &Children, &Count)) return false;
+    if (Children) XFree(Children);
+    if (Parent == Root) return false;
+    Focused = Parent;
+  }
+  return false;
+}
+
+Window TXSession::OpenTypingWindow() {
+  const Window Typing = XCreateSimpleWindow(FDisplay, Root(), 0, 0, 300, 200, 0, 0, 0xFFFFFF);
+  XSelectInput(FDisplay, Typing, KeyPressMask);
+  XMapWindow(FDisplay, Typing);
+  XSync(FDisplay, False);
+  if (FManager == wmOpenbox) {
+    const bool Managed = WaitUntil([&] {
+      const std::vector<long> Clients = Cardinals(Root(), "_NET_CLIENT_LIST");
+      return std::find(Clients.begin(), Clients.end(), static_cast<long>(Typing)) != Clients.end();
+    });
+    if (!Managed) throw std::runtime_error("the window manager did not take the window in");
+  }
+  Focus(Typing);
+  return Typing;
+}
+
+int TXSession::KeyPresses() {
+  TakeEvents();
+  return FKeyPresses;
 }
 
 Window TXSession::WaitForWindow(int Pid) {
@@ -190,16 +275,17 @@ Window TXSession::WaitForWindow(int Pid) {
     return Found;
   }
   WaitUntil([&] {
-    const std::vector<long> Active = Cardinals(DefaultRootWindow(FDisplay), "_NET_ACTIVE_WINDOW");
     for (long Client : Cardinals(DefaultRootWindow(FDisplay), "_NET_CLIENT_LIST")) {
-      const auto Id = static_cast<Window>(Client);
-      if (IsOwn(Id) && !Active.empty() && Active[0] == Client) {
-        Found = Id;
+      if (IsOwn(static_cast<Window>(Client))) {
+        Found = static_cast<Window>(Client);
         return true;
       }
     }
     return false;
   });
+  // What the manager does on taking a window in (placing, stacking, its states) is done
+  // once it has answered a later request.
+  if (Found) SyncWithWindowManager();
   return Found;
 }
 

@@ -60,9 +60,18 @@ class TXSession {
   void WatchMaps();
   bool AnyWindowMapped();
 
-  // A mapped client window of the process, once it has the keyboard focus (without
-  // openbox, once it is mapped); 0 when none appears before the deadline.
+  // A mapped client window of the process, once the window manager has taken it in; 0
+  // when none appears before the deadline.
   Window WaitForWindow(int Pid);
+  // Gives the client the keyboard focus as a person clicking it, or its taskbar entry,
+  // does, and waits until it has it.
+  void Focus(Window Client);
+  // A window of the session's own, with the keyboard focus, as a terminal a person is
+  // typing in; KeyPresses counts the keys that reached it.
+  Window OpenTypingWindow();
+  int KeyPresses();
+  // The window the window manager names active; 0 for none.
+  Window ActiveWindow();
   std::string Title(Window Client);
   std::vector<std::string> AtomList(Window Client, const char* Property);
   std::vector<long> Cardinals(Window Client, const char* Property);
@@ -88,6 +97,14 @@ class TXSession {
   std::unique_ptr<TProcess> FWindowManager;
   TManager FManager;
   std::string FDisplayName;
+  // Whether the keyboard's focus is in Client.
+  bool HasFocus(Window Client);
+  // Asks the window manager for the frame extents of Probe, a window it does not manage.
+  void RequestFrameExtents(Window Probe);
+  // Takes the events that have come in, noting maps and key presses.
+  void TakeEvents();
+
   Display* FDisplay = nullptr;
   bool FMapped = false;
+  int FKeyPresses = 0;
 };

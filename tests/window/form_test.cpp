@@ -410,6 +410,19 @@ TEST_F(MainFormTest, TheWindowFitsTheRoomAPanelLeaves) {
   EXPECT_EQ(Height, 374);
 }
 
+// Every object with a role assistive tools act on, in the order they meet them.
+void CollectActionable(AtkObject* Object, std::vector<std::pair<AtkRole, std::string>>& Found) {
+  const AtkRole Role = atk_object_get_role(Object);
+  if (Role == ATK_ROLE_LINK || Role == ATK_ROLE_PUSH_BUTTON || Role == ATK_ROLE_TEXT) {
+    const gchar* Name = atk_object_get_name(Object);
+    Found.emplace_back(Role, Name ? Name : "");
+  }
+  for (gint I = 0; I < atk_object_get_n_accessible_children(Object); ++I) {
+    const TGObjectPtr<AtkObject> Child(atk_object_ref_accessible_child(Object, I));
+    if (Child) CollectActionable(Child.get(), Found);
+  }
+}
+
 // A report says which application failed, and why, as it appears; and a long reason on a
 // small, dense screen scrolls, with the buttons on the screen.
 TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
@@ -424,6 +437,34 @@ TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
   const TToplevelPtr Short =
       BuildErrorReport("jorvUpdate", "Inkwell Editor", "Couldn't connect to server", {});
   EXPECT_EQ(SpokenName(Short), "Inkwell Editor - jorvUpdate: Couldn't connect to server");
+  // A notification, which screen readers speak as it is shown, without the focus.
+  AtkObject* Notice = gtk_widget_get_accessible(Short.get());
+  EXPECT_EQ(atk_object_get_role(Notice), ATK_ROLE_NOTIFICATION);
+  bool Shown = false;
+  g_signal_connect(
+      Notice, "state-change::showing",
+      G_CALLBACK(+[](AtkObject*, const gchar*, gboolean On, bool* Seen) { *Seen |= bool(On); }),
+      &Shown);
+  gtk_widget_show(Short.get());
+  EXPECT_TRUE(WaitUntil([&] {
+    g_main_context_iteration(nullptr, FALSE);
+    return Shown;
+  }));
+  // Its buttons reach assistive tools in the order they stand on the screen.
+  std::vector<std::pair<AtkRole, std::string>> Found;
+  CollectActionable(Notice, Found);
+  EXPECT_EQ(Found, (std::vector<std::pair<AtkRole, std::string>>{
+                       {ATK_ROLE_PUSH_BUTTON, "OK"}, {ATK_ROLE_PUSH_BUTTON, "Cancel"}}));
+  std::vector<int> Lefts;
+  const TGListPtr Buttons(gtk_container_get_children(
+      GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(Short.get())))));
+  for (GList* Each = Buttons.get(); Each; Each = Each->next) {
+    GtkAllocation Area;
+    gtk_widget_get_allocation(GTK_WIDGET(Each->data), &Area);
+    Lefts.push_back(Area.x);
+  }
+  ASSERT_EQ(Lefts.size(), 2u);
+  EXPECT_LT(Lefts[0], Lefts[1]) << "OK stands left of Cancel";
 
   std::string Reason;
   for (int Line = 0; Line < 20; ++Line)
@@ -669,19 +710,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, DesktopFont,
                                   std::to_string(Info.param.Dpi) + "Dpi";
                          });
 
-// Every object with a role assistive tools act on, in the order they meet them.
-void CollectActionable(AtkObject* Object, std::vector<std::pair<AtkRole, std::string>>& Found) {
-  const AtkRole Role = atk_object_get_role(Object);
-  if (Role == ATK_ROLE_LINK || Role == ATK_ROLE_PUSH_BUTTON || Role == ATK_ROLE_TEXT) {
-    const gchar* Name = atk_object_get_name(Object);
-    Found.emplace_back(Role, Name ? Name : "");
-  }
-  for (gint I = 0; I < atk_object_get_n_accessible_children(Object); ++I) {
-    const TGObjectPtr<AtkObject> Child(atk_object_ref_accessible_child(Object, I));
-    if (Child) CollectActionable(Child.get(), Found);
-  }
-}
-
 // Counts the link's clicks in Count instead of handling them: the form's own handlers
 // are held back so that no browser starts.
 void CountClicks(GtkWidget* Link, int& Count) {
@@ -699,10 +727,10 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
   }
   Form->FormCreate();
   // The window tells what it is about as it appears, and so does its first focus.
-  AtkObject* Alert = gtk_widget_get_accessible(Window);
-  EXPECT_EQ(atk_object_get_role(Alert), ATK_ROLE_ALERT);
-  EXPECT_STREQ(atk_object_get_name(Alert), "Inkwell Editor - jorvUpdate");
-  EXPECT_STREQ(atk_object_get_description(Alert),
+  AtkObject* Notice = gtk_widget_get_accessible(Window);
+  EXPECT_EQ(atk_object_get_role(Notice), ATK_ROLE_NOTIFICATION);
+  EXPECT_STREQ(atk_object_get_name(Notice), "Inkwell Editor - jorvUpdate");
+  EXPECT_STREQ(atk_object_get_description(Notice),
                "Disponibile una nuova versione. Nuova versione: 1.0.0.11. "
                "Versione in uso: 1.0.0.10");
   EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(FindControl(Window, "Panel1"))),
