@@ -22,6 +22,11 @@ struct TNewsLink {
   TAddressPieces Shown;
   // Empty when the link opens nothing.
   std::string Opens;
+  // Its scheme ("https"), which names the browser that opens it.
+  std::string Scheme;
+  // When it opens nothing, why, as the end of a sentence ("… opens nothing, as it names a user
+  // before the host").
+  std::string Refusal;
 };
 
 struct TNews {

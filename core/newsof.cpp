@@ -11,7 +11,8 @@
 namespace {
 
 TNewsLink NewsLinkOf(const TLinkTarget& Link) {
-  return {Link.Shown, Link.Address()};
+  return {Link.Shown, Link.Address(), Link.Opens ? Link.Opens->Scheme : std::string(),
+          Link.Refusal};
 }
 
 }  // namespace

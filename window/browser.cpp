@@ -18,3 +18,8 @@ void OpenURL(const std::string& Address) {
     throw TBrowserError("Cannot open " + OneLine(Address, 200) + " in a browser: " + Reason);
   }
 }
+
+bool HasBrowserFor(const std::string& Scheme) {
+  const TGObjectPtr<GAppInfo> Browser(g_app_info_get_default_for_uri_scheme(Scheme.c_str()));
+  return Browser != nullptr;
+}

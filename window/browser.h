@@ -14,3 +14,6 @@ class TBrowserError : public std::runtime_error {
 // browser, through GIO, never a shell; throws TBrowserError when no browser could be
 // started.
 void OpenURL(const std::string& Address);
+
+// Whether the desktop has a default browser for addresses of Scheme ("https").
+bool HasBrowserFor(const std::string& Scheme);

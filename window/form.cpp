@@ -191,8 +191,40 @@ void TForm::SetAddressText(const char* Name, const std::string& Prefix,
   SetText(Label, Prefix + Address.Text());
   FAddresses.push_back({Label, Prefix, Address, DesignLeft(Name), RightEdge});
   GtkWidget* Link = gtk_widget_get_parent(Label);
-  atk_object_set_name(gtk_widget_get_accessible(Link),
-                      SpokenText(Prefix + Address.Text(), MaxLabelChars).c_str());
+  if (G_TYPE_CHECK_INSTANCE_TYPE(Link, LinkBoxType())) {
+    atk_object_set_name(gtk_widget_get_accessible(Link),
+                        SpokenText(Prefix + Address.Text(), MaxLabelChars).c_str());
+  }
+}
+
+void TForm::ShowAsText(const char* Name) {
+  GtkWidget* Link = Control(Name);
+  GtkWidget* Label = gtk_bin_get_child(GTK_BIN(Link));
+  GtkWidget* Fixed = gtk_widget_get_parent(Link);
+  if (!Label || !GTK_IS_FIXED(Fixed)) {
+    throw std::runtime_error(std::string("The window's design does not place the link ") + Name);
+  }
+  gint X = 0;
+  gint Y = 0;
+  gtk_container_child_get(GTK_CONTAINER(Fixed), Link, "x", &X, "y", &Y, nullptr);
+  {
+    // Held while it has no parent.
+    const TGObjectPtr<GtkWidget> Moving(GTK_WIDGET(g_object_ref(Label)));
+    gtk_container_remove(GTK_CONTAINER(Link), Label);
+    gtk_widget_destroy(Link);
+    gtk_fixed_put(GTK_FIXED(Fixed), Label, X, Y);
+  }
+  // The design's link colour is what says "click here".
+  if (PangoAttrList* Attributes = gtk_label_get_attributes(GTK_LABEL(Label))) {
+    const TAttrListPtr Kept(pango_attr_list_copy(Attributes));
+    const TAttrListPtr Dropped(pango_attr_list_filter(
+        Kept.get(),
+        +[](PangoAttribute* Each, gpointer) noexcept -> gboolean {
+          return Each->klass->type == PANGO_ATTR_FOREGROUND;
+        },
+        nullptr));
+    gtk_label_set_attributes(GTK_LABEL(Label), Kept.get());
+  }
 }
 
 std::string TForm::Text(GtkWidget* Label) {

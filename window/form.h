@@ -74,6 +74,11 @@ class TForm {
   void SetAddressText(const char* Name, const std::string& Prefix, const TAddressPieces& Address,
                       int RightEdge);
 
+  // Turns the link Name into the plain text of its label: drawn in the theme's colour,
+  // with no hand cursor, out of the keyboard's reach, and announced as text. For a link
+  // that opens nothing, which must not look as if it did.
+  void ShowAsText(const char* Name);
+
   // Shows a picture scaled to fit the picture control's box, keeping its proportions; it
   // is scaled again from the same picture when the box grows with the layout. Of a
   // picture in several sizes, the size nearest to the box's is scaled.

@@ -82,6 +82,7 @@ void TMainForm::FormCreate() {
   SetText(Lappversavail, "Nuova versione: " + FNews.RemoteAppVers);
   SetAddressText("Lappwebpage", "Visita ", FNews.WebPage.Shown, GroupBoxClientRight);
   SetText(ljorvupdate, "jorvUpdate (" + FNews.OwnVersion + ")");
+  ShowLinksThatOpenNothingAsText();
   TellAssistiveTools();
   // Last: the font is fitted to the texts as they are shown.
   Show();
@@ -98,6 +99,29 @@ void TMainForm::SetHeight(int Height) {
 
 void TMainForm::Button1Click() {
   Application.Terminate();
+}
+
+void TMainForm::ShowLinksThatOpenNothingAsText() {
+  const struct {
+    const char* Link;
+    const TNewsLink& News;
+    const char* What;
+  } Links[] = {
+      {"Label8Link", FNews.CompanyWebsite, "the website link"},
+      {"LappwebpageLink", FNews.WebPage, "the download link"},
+      {"ljorvupdateLink", FNews.ProductPage, "jorvUpdate's link"},
+      {"Label5Link", FNews.HomePage, "the vendor's link"},
+  };
+  for (const auto& Each : Links) {
+    const std::string Why = Each.News.Opens.empty() ? Each.News.Refusal
+                            : HasBrowserFor(Each.News.Scheme)
+                                ? std::string()
+                                : "no browser is registered for " + Each.News.Scheme + " addresses";
+    if (Why.empty()) continue;
+    ShowAsText(Each.Link);
+    WriteLogLine(Application.Title, Application.Subject,
+                 std::string(Each.What) + " opens nothing, as " + Why);
+  }
 }
 
 void TMainForm::TellAssistiveTools() {

@@ -31,6 +31,9 @@ class TMainForm : public TForm {
  private:
   // Resizes the window, keeping Panel2 aligned to its bottom.
   void SetHeight(int Height);
+  // A link that opens nothing, as its address was refused or no browser is registered
+  // for it, shows as plain text, and the log says why.
+  void ShowLinksThatOpenNothingAsText();
   // Names the window's news for screen readers, once its texts are filled.
   void TellAssistiveTools();
   // Opens a link's address, if it has one; once one has opened, the window is no longer

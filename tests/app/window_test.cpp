@@ -249,22 +249,23 @@ TEST_F(EndToEnd, ABackslashOrALookAlikeHostOpensWhatTheLinkShows) {
 
 // A link that opens nothing leaves the window kept above: no browser came to cover it.
 TEST_F(EndToEnd, ALinkWithAnotherSchemeOpensNothing) {
-  // Without a browser, a link's failure is a line in the log: once it is there, the
-  // refused click before it has been handled, and so has any change it asked for. The
-  // desktop's browsers are read as a start, so each half is a start of its own.
+  // Without a browser, every link shows as text, and the log says why as the window shows;
+  // a click on one asks for nothing. The desktop's browsers are read as a start, so each
+  // half is a start of its own.
   std::filesystem::rename(Dir / "data/applications/fakebrowser.desktop", Dir / "fakebrowser");
   {
     const auto Program = StartNewer("file:///etc/passwd");
     const Window Client = X->WaitForWindow(Program->Pid());
     ASSERT_NE(Client, 0u) << Program->Errors();
+    for (const char* Line : {"the download link opens nothing, as only http and https addresses",
+                             "the vendor's link opens nothing, as no browser is registered"}) {
+      EXPECT_NE(Program->Errors().find(Line), std::string::npos) << Program->Errors();
+    }
     Click(Client, "Lappwebpage");
     Click(Client, "Label5");
-    EXPECT_TRUE(
-        WaitUntil([&] { return Program->Errors().find("Cannot open") != std::string::npos; }));
-    X->SyncWithWindowManager();
-    EXPECT_TRUE(HasState(Client, "_NET_WM_STATE_ABOVE"));
     X->Close(Client);
     EXPECT_EQ(Program->Wait(), 0);
+    EXPECT_EQ(Program->Errors().find("Cannot open"), std::string::npos) << Program->Errors();
   }
   std::filesystem::rename(Dir / "fakebrowser", Dir / "data/applications/fakebrowser.desktop");
   const auto Program = StartNewer("file:///etc/passwd");

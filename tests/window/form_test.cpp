@@ -13,6 +13,7 @@
 #include "errordialog.h"
 #include "exepath.h"
 #include "gtkptr.h"
+#include "linkbox.h"
 #include "mainhttcptest.h"
 #include "newsof.h"
 #include "outptr.h"
@@ -73,11 +74,11 @@ class MainFormTest : public ::testing::Test {
   // In the original: puts a copy of this program beside the configuration (and any
   // other files), runs the current test there on a private X server (of Dpi dots per inch,
   // when given), with the desktop's settings in Gtkrc and the accessibility module that
-  // assistive tools have loaded, and checks that it passed.
-  void RunStaged(const std::string& Config,
-                 const std::vector<std::pair<std::string, std::string>>& Files = {},
-                 const std::string& Gtkrc = "", const std::vector<std::string>& Environment = {},
-                 int Dpi = 0) {
+  // assistive tools have loaded, and checks that it passed. Returns what it logged.
+  std::string RunStaged(const std::string& Config,
+                        const std::vector<std::pair<std::string, std::string>>& Files = {},
+                        const std::string& Gtkrc = "",
+                        const std::vector<std::string>& Environment = {}, int Dpi = 0) {
     TTempDir Dir;
     const TXSession X(Dir.Path(), Dpi);
     std::filesystem::copy_file("/proc/self/exe", Dir / "form_tests");
@@ -85,16 +86,31 @@ class MainFormTest : public ::testing::Test {
     WriteFile(Dir / "gtkrc", Gtkrc);
     for (const auto& [Name, Contents] : Files)
       WriteFile(Dir / Name, Contents);
+    // A default browser, without which every link shows as text; the tests click none.
+    std::filesystem::create_directories(Dir / "data/applications");
+    std::filesystem::create_directories(Dir / "config");
+    WriteFile(Dir / "data/applications/browser.desktop",
+              "[Desktop Entry]\nType=Application\nName=Browser\nExec=true %u\n"
+              "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+    WriteFile(Dir / "config/mimeapps.list",
+              "[Default Applications]\nx-scheme-handler/http=browser.desktop\n"
+              "x-scheme-handler/https=browser.desktop\n");
     const ::testing::TestInfo* Current = ::testing::UnitTest::GetInstance()->current_test_info();
     std::vector<std::string> CopyEnvironment = {
-        std::string(StagedCopyVariable) + "=1", "DISPLAY=" + X.DisplayName(),
-        "GTK2_RC_FILES=" + (Dir / "gtkrc"), "GTK_MODULES=gail",
+        std::string(StagedCopyVariable) + "=1",
+        "DISPLAY=" + X.DisplayName(),
+        "GTK2_RC_FILES=" + (Dir / "gtkrc"),
+        "GTK_MODULES=gail",
+        "XDG_DATA_HOME=" + (Dir / "data"),
+        "XDG_CONFIG_HOME=" + (Dir / "config"),
+        "DBUS_SESSION_BUS_ADDRESS=disabled:",
         "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS};
     CopyEnvironment.insert(CopyEnvironment.end(), Environment.begin(), Environment.end());
     TProcess Copy({Dir / "form_tests", std::string("--gtest_filter=") + Current->test_suite_name() +
                                            "." + Current->name()},
                   CopyEnvironment, Dir / "copy");
     EXPECT_EQ(Copy.Wait(), 0) << Copy.Output() << Copy.Errors();
+    return Copy.Errors();
   }
 
   // The check's reply, at Server.Url("/check").
@@ -758,6 +774,94 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
     EXPECT_TRUE(atk_action_do_action(ATK_ACTION(Accessible), 0)) << Name;
     EXPECT_EQ(Clicks, 1) << Name;
   }
+}
+
+// A link that opens nothing, as its address is refused or no browser would open it, looks
+// and reads as plain text, out of the keyboard's way; the log says why.
+TEST_F(MainFormTest, ALinkThatOpensNothingIsPlainText) {
+  const char* const PlainVariable = "JORV_PLAIN_LABELS";
+  if (!IsStagedCopy()) {
+    const struct {
+      const char* Website;
+      const char* WebPage;
+      bool Browser;
+      const char* Plain;
+      std::vector<std::string> Lines;
+    } Cases[] = {
+        {"http://0x:631/",
+         "ftp://dl.example/setup",
+         true,
+         "Label8 Lappwebpage",
+         {"the website link opens nothing, as it is not written as the host it opens, "
+          "0.0.0.0:631, so it could show one place and open another",
+          "the download link opens nothing, as only http and https addresses are opened"}},
+        {"www.inkwell.example",
+         "",
+         true,
+         "Lappwebpage",
+         {"the download link opens nothing, as it is empty"}},
+        {"www.inkwell.example",
+         "https://dl.example/setup",
+         false,
+         "Label8 Lappwebpage ljorvupdate Label5",
+         {"the website link opens nothing, as no browser is registered for http addresses",
+          "the download link opens nothing, as no browser is registered for https addresses",
+          "jorvUpdate's link opens nothing, as no browser is registered for https addresses",
+          "the vendor's link opens nothing, as no browser is registered for https addresses"}},
+    };
+    std::string WebPage;
+    Server.Server.Get("/check", [&](const httplib::Request&, httplib::Response& Response) {
+      Response.set_content(
+          "<AppVersAvailable>1.0.0.11</AppVersAvailable><AppWebPage>" + WebPage + "</AppWebPage>",
+          "text/xml");
+    });
+    for (const auto& Case : Cases) {
+      WebPage = Case.WebPage;
+      std::vector<std::string> Environment = {std::string(PlainVariable) + "=" + Case.Plain};
+      if (!Case.Browser) {
+        Environment.insert(Environment.end(),
+                           {"XDG_DATA_HOME=/nonexistent", "XDG_DATA_DIRS=/nonexistent",
+                            "XDG_CONFIG_DIRS=/nonexistent"});
+      }
+      const std::string Logged = RunStaged(ConfigDocument({{"AppName", "Inkwell Editor"},
+                                                           {"AppVersLocal", "1.0.0.10"},
+                                                           {"CompanyWebsite", Case.Website},
+                                                           {"AppUrlChk", Server.Url("/check")}}),
+                                           {}, "", Environment);
+      for (const std::string& Line : Case.Lines)
+        EXPECT_NE(Logged.find("jorvUpdate: " + Line + "\n"), std::string::npos) << Line << "\n"
+                                                                                << Logged;
+    }
+    return;
+  }
+  Form->FormCreate();
+  const std::string Plain = g_getenv(PlainVariable);
+  int Links = 0;
+  for (const char* Name : {"Label8", "Lappwebpage", "ljorvupdate", "Label5"}) {
+    GtkWidget* Label = FindControl(Window, Name);
+    ASSERT_NE(Label, nullptr) << Name;
+    const bool Link = G_TYPE_CHECK_INSTANCE_TYPE(gtk_widget_get_parent(Label), LinkBoxType());
+    Links += Link;
+    EXPECT_EQ(Link, (" " + Plain + " ").find(" " + std::string(Name) + " ") == std::string::npos)
+        << Name;
+    if (Link) continue;
+    EXPECT_FALSE(gtk_widget_get_can_focus(Label)) << Name;
+    EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(Label)), ATK_ROLE_LABEL) << Name;
+    PangoAttrList* Attributes = gtk_label_get_attributes(GTK_LABEL(Label));
+    const TAttrListPtr Colours(Attributes ? pango_attr_list_filter(
+                                                Attributes,
+                                                +[](PangoAttribute* Each, gpointer) -> gboolean {
+                                                  return Each->klass->type == PANGO_ATTR_FOREGROUND;
+                                                },
+                                                nullptr)
+                                          : nullptr);
+    EXPECT_EQ(Colours, nullptr) << Name << " keeps the link colour";
+  }
+  std::vector<std::pair<AtkRole, std::string>> Found;
+  CollectActionable(gtk_widget_get_accessible(Window), Found);
+  EXPECT_EQ(std::count_if(Found.begin(), Found.end(),
+                          [](const auto& Each) { return Each.first == ATK_ROLE_LINK; }),
+            Links);
 }
 
 TEST_F(MainFormTest, ALinkIsClickedOnlyWhenReleasedOnIt) {
