@@ -149,11 +149,23 @@ const gchar* AccessibleName(AtkObject* Accessible) noexcept {
   return GTK_IS_LABEL(Label) ? gtk_label_get_text(GTK_LABEL(Label)) : nullptr;
 }
 
+// The label inside is the link's text, which its name already says: as a child of its
+// own, a screen reader would read it twice.
+gint AccessibleChildren(AtkObject*) noexcept {
+  return 0;
+}
+
+AtkObject* AccessibleChild(AtkObject*, gint) noexcept {
+  return nullptr;
+}
+
 void AccessibleClassInit(gpointer Class, gpointer) noexcept {
   AccessibleParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(Class));
   AtkObjectClass* Object = ATK_OBJECT_CLASS(Class);
   Object->initialize = AccessibleInitialize;
   Object->get_name = AccessibleName;
+  Object->get_n_children = AccessibleChildren;
+  Object->ref_child = AccessibleChild;
 }
 
 gboolean DoAction(AtkAction* Action, gint Index) noexcept {

@@ -2,6 +2,7 @@
 
 #include "browser.h"
 #include "charclass.h"
+#include "linkbox.h"
 #include "logline.h"
 #include "textlimit.h"
 
@@ -141,6 +142,25 @@ void TMainForm::TellAssistiveTools() {
   atk_object_set_description(Notice, News.c_str());
   const std::string Subject = Spoken(Lappname) + ", " + Spoken(Lappversavail);
   atk_object_set_name(gtk_widget_get_accessible(Panel1), Subject.c_str());
+  atk_object_set_name(gtk_widget_get_accessible(Image1), Spoken(Lappname).c_str());
+  // "Sito web:" names what stands after it, the site's link or its text.
+  GtkWidget* Website = gtk_widget_get_parent(Label8);
+  if (!G_TYPE_CHECK_INSTANCE_TYPE(Website, LinkBoxType())) Website = Label8;
+  atk_object_add_relationship(gtk_widget_get_accessible(Control("Label2")), ATK_RELATION_LABEL_FOR,
+                              gtk_widget_get_accessible(Website));
+  atk_object_add_relationship(gtk_widget_get_accessible(Website), ATK_RELATION_LABELLED_BY,
+                              gtk_widget_get_accessible(Control("Label2")));
+  // Where each link leads, which its text does not always say ("jorvUpdate (1.0.0.10)").
+  const std::pair<GtkWidget*, const TNewsLink&> Links[] = {{Label8, FNews.CompanyWebsite},
+                                                           {Lappwebpage, FNews.WebPage},
+                                                           {ljorvupdate, FNews.ProductPage},
+                                                           {Control("Label5"), FNews.HomePage}};
+  for (const auto& [Label, Link] : Links) {
+    GtkWidget* Parent = gtk_widget_get_parent(Label);
+    if (!G_TYPE_CHECK_INSTANCE_TYPE(Parent, LinkBoxType())) continue;
+    atk_object_set_description(gtk_widget_get_accessible(Parent),
+                               SpokenText(Link.Opens, MaxLabelChars).c_str());
+  }
 }
 
 void TMainForm::OpenLink(const TNewsLink& Link) {

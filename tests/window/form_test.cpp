@@ -762,10 +762,27 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
                        {ATK_ROLE_LINK, JORV_VENDOR_HOST},
                    }));
 
-  // Each link's one action clicks it.
+  // The picture is named; "Sito web:" names the site's link.
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(FindControl(Window, "Image1"))),
+               "Inkwell Editor");
+  const TGObjectPtr<AtkRelationSet> Relations(
+      atk_object_ref_relation_set(gtk_widget_get_accessible(FindControl(Window, "Label2"))));
+  AtkRelation* LabelFor =
+      atk_relation_set_get_relation_by_type(Relations.get(), ATK_RELATION_LABEL_FOR);
+  ASSERT_NE(LabelFor, nullptr);
+  GPtrArray* Targets = atk_relation_get_target(LabelFor);
+  ASSERT_EQ(Targets->len, 1u);
+  EXPECT_EQ(g_ptr_array_index(Targets, 0),
+            gtk_widget_get_accessible(FindControl(Window, "Label8Link")));
+  // Each link says where it leads, is read once, without its label as a child, and its one
+  // action clicks it.
+  EXPECT_STREQ(
+      atk_object_get_description(gtk_widget_get_accessible(FindControl(Window, "ljorvupdateLink"))),
+      JORV_PRODUCT_PAGE);
   for (const char* Name : {"Label8Link", "LappwebpageLink", "ljorvupdateLink", "Label5Link"}) {
     GtkWidget* Link = FindControl(Window, Name);
     AtkObject* Accessible = gtk_widget_get_accessible(Link);
+    EXPECT_EQ(atk_object_get_n_accessible_children(Accessible), 0) << Name;
     ASSERT_TRUE(ATK_IS_ACTION(Accessible)) << Name;
     EXPECT_EQ(atk_action_get_n_actions(ATK_ACTION(Accessible)), 1) << Name;
     EXPECT_STREQ(atk_action_get_name(ATK_ACTION(Accessible), 0), "click") << Name;
