@@ -39,6 +39,7 @@ else
   export stage shot
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     set -euo pipefail
+    . scripts/lib.sh
     # openbox writes a cache under HOME: there a folder of the demo, not the real home.
     HOME=$stage/openbox-home openbox >/dev/null 2>&1 &
     sleep 0.5
@@ -47,7 +48,8 @@ else
     window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" | head -n 1)
     sleep 0.5  # let it finish drawing
     import -frame -window "$window" "$shot"
-    xdotool windowactivate --sync "$window" key Escape  # as Chiudi does
+    focus_window "$window" || exit 1
+    xdotool key Escape  # as Chiudi does
     wait "$app"
   '
   echo "No display here: the window was shown on a private X server."

@@ -35,6 +35,7 @@ check() {  # name, installed version, check address, keys for a window (none: th
     CompanyWebsite www.leak.example AppUrlChk "$url" >"$stage/jorvUpdateConfig.xml"
   export keys log=$stage/$name.log
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+    . scripts/lib.sh
     openbox >/dev/null 2>&1 &
     valgrind --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
       --error-exitcode=99 --num-callers=40 --suppressions=tests/valgrind.supp \
@@ -44,7 +45,8 @@ check() {  # name, installed version, check address, keys for a window (none: th
     if [ -n "$keys" ]; then
       window=$(timeout 120 xdotool search --sync --onlyvisible --name "jorvUpdate$" | head -n 1)
       sleep 1
-      xdotool windowactivate --sync "$window" key $keys
+      focus_window "$window" || exit 1
+      xdotool key $keys
     fi
     wait "$app"
   ' || { cat "$log"; echo "leak check, $name: FAILED"; exit 1; }

@@ -147,3 +147,19 @@ config_document() {
     shift 2
   done
 }
+
+# Gives WINDOW the keyboard focus, as a person clicking it does, and waits until it has it.
+# The window appears without the focus; xdotool's own --sync gives up while no window has
+# been active yet, and openbox drops requests while it starts up, so it is asked again
+# until the focus is there.
+focus_window() {
+  for _ in $(seq 120); do
+    xdotool windowactivate "$1" 2>/dev/null
+    for _ in $(seq 10); do
+      [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+      sleep 0.05
+    done
+  done
+  echo "the window did not get the focus" >&2
+  return 1
+}
