@@ -88,14 +88,20 @@ TXSession::TXSession(const std::string& WorkDir, int Dpi, TManager Manager) : FM
   if (!Ready) throw std::runtime_error("openbox started but does not answer");
 }
 
-void TXSession::RequestFrameExtents(Window Probe) {
+void TXSession::SendToWindowManager(Window About, const char* Message,
+                                    std::initializer_list<long> Data) {
   XEvent Request{};
   Request.xclient.type = ClientMessage;
-  Request.xclient.window = Probe;
-  Request.xclient.message_type = XInternAtom(FDisplay, "_NET_REQUEST_FRAME_EXTENTS", False);
+  Request.xclient.window = About;
+  Request.xclient.message_type = XInternAtom(FDisplay, Message, False);
   Request.xclient.format = 32;
+  std::copy(Data.begin(), Data.end(), Request.xclient.data.l);
   XSendEvent(FDisplay, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
   XSync(FDisplay, False);
+}
+
+void TXSession::RequestFrameExtents(Window Probe) {
+  SendToWindowManager(Probe, "_NET_REQUEST_FRAME_EXTENTS", {});
 }
 
 TXSession::~TXSession() {
@@ -121,29 +127,14 @@ void TXSession::SyncWithWindowManager() {
 }
 
 void TXSession::SwitchDesktop(long Number) {
-  XEvent Request{};
-  Request.xclient.type = ClientMessage;
-  Request.xclient.window = Root();
-  Request.xclient.message_type = XInternAtom(FDisplay, "_NET_CURRENT_DESKTOP", False);
-  Request.xclient.format = 32;
-  Request.xclient.data.l[0] = Number;
-  XSendEvent(FDisplay, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
-  XSync(FDisplay, False);
+  SendToWindowManager(Root(), "_NET_CURRENT_DESKTOP", {Number});
   if (!WaitUntil([&] { return Cardinals(Root(), "_NET_CURRENT_DESKTOP") == std::vector{Number}; }))
     throw std::runtime_error("the window manager did not switch to desktop " +
                              std::to_string(Number));
 }
 
 void TXSession::MoveToDesktop(Window Client, long Number) {
-  XEvent Request{};
-  Request.xclient.type = ClientMessage;
-  Request.xclient.window = Client;
-  Request.xclient.message_type = XInternAtom(FDisplay, "_NET_WM_DESKTOP", False);
-  Request.xclient.format = 32;
-  Request.xclient.data.l[0] = Number;
-  Request.xclient.data.l[1] = 2;  // from a pager
-  XSendEvent(FDisplay, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
-  XSync(FDisplay, False);
+  SendToWindowManager(Client, "_NET_WM_DESKTOP", {Number, 2 /* from a pager */});
   // Xlib widens each 32-bit value to a long with its sign.
   const bool Moved = WaitUntil([&] {
     const std::vector<long> On = Cardinals(Client, "_NET_WM_DESKTOP");
@@ -195,14 +186,7 @@ void TXSession::Focus(Window Client) {
     XSync(FDisplay, False);
     return;
   }
-  XEvent Request{};
-  Request.xclient.type = ClientMessage;
-  Request.xclient.window = Client;
-  Request.xclient.message_type = XInternAtom(FDisplay, "_NET_ACTIVE_WINDOW", False);
-  Request.xclient.format = 32;
-  Request.xclient.data.l[0] = 2;  // from a pager: a person's request
-  XSendEvent(FDisplay, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
-  XSync(FDisplay, False);
+  SendToWindowManager(Client, "_NET_ACTIVE_WINDOW", {2 /* from a pager: a person's request */});
   // A window of a process that has ended may have had the same number, and still be named
   // active: the keyboard's focus itself tells.
   if (!WaitUntil([&] { return ActiveWindow() == Client && HasFocus(Client); }))

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ class TXSession {
   std::string FDisplayName;
   // Whether the keyboard's focus is in Client.
   bool HasFocus(Window Client);
+  // Sends the window manager the client message Message about the window About.
+  void SendToWindowManager(Window About, const char* Message, std::initializer_list<long> Data);
   // Asks the window manager for the frame extents of Probe, a window it does not manage.
   void RequestFrameExtents(Window Probe);
   // Takes the events that have come in, noting maps and key presses.
