@@ -7,7 +7,8 @@ set -euo pipefail
 
 demo=(
   g++ cmake make pkg-config ca-certificates
-  libgtk2.0-dev libx11-dev libcurl4-openssl-dev libelf-dev zlib1g-dev libbrotli-dev libzstd-dev
+  libgtk2.0-dev libx11-dev libcurl4-openssl-dev libpsl-dev libelf-dev zlib1g-dev libbrotli-dev
+  libzstd-dev
   binutils binutils-mingw-w64-x86-64 librsvg2-bin icoutils
   libcpp-httplib-dev xvfb xauth openbox xdotool x11-utils imagemagick fonts-dejavu-core
 )
@@ -15,7 +16,7 @@ demo=(
 package=(build-essential dpkg-dev debhelper)
 test=(
   "${demo[@]}" "${package[@]}" pkgconf openssl libgtest-dev libxtst-dev libgail-common locales
-  clang libclang-rt-14-dev valgrind lintian
+  clang libclang-rt-14-dev valgrind lintian xsettingsd
 )
 task=${1:-}
 case "$task" in

@@ -180,7 +180,8 @@ TEST(WrittenLinkTarget, OpensOnlyWhereTheTextNamesTheHostItOpens) {
   }
 }
 
-// An address too long for its label keeps the end of its host in view.
+// An address too long for its label keeps the end of its host in view, and its registrable
+// domain whole.
 TEST(ShortenedAddress, KeepsTheHostsEndInView) {
   const TAddressPieces Long =
       LinkTarget("https://www.inkwell-editor.example.download.evil.example/setup?x=1").Shown;
@@ -191,8 +192,8 @@ TEST(ShortenedAddress, KeepsTheHostsEndInView) {
       {100, "https://www.inkwell-editor.example.download.evil.example/setup?x=1"},
       {60, "https://www.inkwell-editor.example.download.evil.example/\u2026"},
       {40, "https://\u2026example.download.evil.example/\u2026"},
-      {33, "https://\u2026download.evil.example/\u2026"},
-      {10, "https://\u2026example/\u2026"},
+      {33, "https://\u2026.download.evil.example/\u2026"},
+      {10, "https://\u2026evil.example/\u2026"},
   };
   for (const auto& Case : Cases) {
     const auto Fits = [&](const std::string& Text) {
@@ -207,6 +208,26 @@ TEST(ShortenedAddress, KeepsTheHostsEndInView) {
   EXPECT_EQ(ShortenedAddress(LinkTarget("https://dl.example?from=www.inkwell-editor.example").Shown,
                              Thirty),
             "https://dl.example/\u2026");
+  // A long name keeps what tells it from a look-alike; the caller makes room for what
+  // does not fit.
+  const auto Forty = [](const std::string& Text) { return g_utf8_strlen(Text.c_str(), -1) <= 40; };
+  const struct {
+    const char* Address;
+    const char* Shown;
+  } Named[] = {
+      {"https://www.inkwelleditorinternationalsoftware.com",
+       "https://\u2026inkwelleditorinternationalsoftware.com/"},
+      {"https://notinkwelleditorinternationalsoftware.com",
+       "https://notinkwelleditorinternationalsoftware.com/"},
+      {"https://www.inkwell-editor-international-software-company.example/download",
+       "https://\u2026inkwell-editor-international-software-company.example/\u2026"},
+      {"https://dl.inkwell.co.uk/inkwell-editor-setup-1.0.0.11.exe",
+       "https://dl.inkwell.co.uk/\u2026"},
+      {"https://downloads.eu-west.mirrors.inkwell.co.uk/setup.exe",
+       "https://\u2026eu-west.mirrors.inkwell.co.uk/\u2026"},
+  };
+  for (const auto& Case : Named)
+    EXPECT_EQ(ShortenedAddress(LinkTarget(Case.Address).Shown, Forty), Case.Shown);
   // A host of one label has nothing to cut from its left.
   const auto Ten = [](const std::string& Text) { return Text.size() <= 10; };
   EXPECT_EQ(ShortenedAddress(LinkTarget("http://localhost:8080/setup").Shown, Ten),
