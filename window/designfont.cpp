@@ -125,3 +125,7 @@ TFontPtr TDesignFont::Apply(GtkWidget* Window, std::int64_t Tenths) const {
   SetFontOnAll(Window, Font.get());
   return Font;
 }
+
+void TDesignFont::Reset(GtkWidget* Window) {
+  SetFontOnAll(Window, nullptr);
+}

@@ -27,6 +27,8 @@ class TDesignFont {
   // Gives the desktop's font at Tenths (a fitting size) to the window and every control
   // in it, and returns it.
   TFontPtr Apply(GtkWidget* Window, std::int64_t Tenths) const;
+  // Gives the window and every control in it the desktop's font again.
+  static void Reset(GtkWidget* Window);
 
  private:
   struct TText {

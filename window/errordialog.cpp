@@ -1,9 +1,11 @@
 #include "errordialog.h"
 
 #include <algorithm>
+#include <string>
 
 #include "charclass.h"
 #include "errorreport.h"
+#include "layoutscale.h"
 #include "screenroom.h"
 #include "textlimit.h"
 
@@ -18,10 +20,10 @@ GtkWidget* MessageLabel(GtkWidget* Dialog) {
 
 // A report taller than the work area would have its buttons below the screen: the
 // message then scrolls, in what height is left.
-void FitTheWorkArea(GtkWidget* Dialog, GtkWidget* Text) {
+void FitTheWorkArea(GtkWidget* Dialog, GtkWidget* Text, const TScreenRoom& Room) {
   GtkRequisition Whole{};
   gtk_widget_size_request(Dialog, &Whole);
-  const int Excess = Whole.height - FindScreenRoom(Dialog).Height;
+  const int Excess = Whole.height - Room.Height;
   if (Excess <= 0) return;
   GtkRequisition Own{};
   gtk_widget_size_request(Text, &Own);
@@ -44,6 +46,47 @@ void FitTheWorkArea(GtkWidget* Dialog, GtkWidget* Text) {
       GTK_CONTAINER(Viewport), gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(Scrolled)));
   gtk_widget_show_all(Scrolled);
   gtk_widget_set_size_request(Scrolled, -1, std::max(1, Own.height - Excess));
+}
+
+// The error picture at the scale the screen's resolution asks for, as the news window's
+// texts and pictures: the toolkit draws it at 48 pixels on any screen.
+void ScaleErrorPicture(GtkWidget* Dialog) {
+  const double Scale = LayoutScale(gdk_screen_get_resolution(gtk_widget_get_screen(Dialog)));
+  const int Pixels = ScaledEdge(48, Scale);
+  const std::string Name = "jorvUpdate-report-" + std::to_string(Pixels);
+  GtkIconSize Size = gtk_icon_size_from_name(Name.c_str());
+  if (Size == GTK_ICON_SIZE_INVALID) Size = gtk_icon_size_register(Name.c_str(), Pixels, Pixels);
+  gtk_image_set_from_stock(GTK_IMAGE(gtk_message_dialog_get_image(GTK_MESSAGE_DIALOG(Dialog))),
+                           GTK_STOCK_DIALOG_ERROR, Size);
+}
+
+// Centred in the Room of its monitor (see FindScreenRoom), as the news window is.
+void Centre(GtkWidget* Dialog, const TScreenRoom& Room) {
+  GtkRequisition Size{};
+  gtk_widget_size_request(Dialog, &Size);
+  const GdkPoint Origin = CentredOrigin(Room, Size.width, Size.height);
+  gtk_window_set_position(GTK_WINDOW(Dialog), GTK_WIN_POS_NONE);
+  gtk_window_move(GTK_WINDOW(Dialog), Origin.x, Origin.y);
+}
+
+// The desktop's resolution, font or theme changed while the report is open: its picture is
+// scaled again, and the report, which the toolkit has resized, centred again, once every
+// control has its new style.
+void FollowTheDesktop(GtkWidget* Dialog, GtkStyle*, gpointer) noexcept {
+  if (g_object_get_data(G_OBJECT(Dialog), "jorv-follow")) return;
+  const guint Source = g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE,
+      [](gpointer Data) noexcept -> gboolean {
+        GtkWidget* Changed = GTK_WIDGET(Data);
+        g_object_set_data(G_OBJECT(Changed), "jorv-follow", nullptr);
+        // Not once it is answered and gone.
+        if (!gtk_widget_get_visible(Changed)) return G_SOURCE_REMOVE;
+        ScaleErrorPicture(Changed);
+        Centre(Changed, FindScreenRoom(Changed));
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(Dialog), g_object_unref);
+  g_object_set_data(G_OBJECT(Dialog), "jorv-follow", GUINT_TO_POINTER(Source));
 }
 
 // Whether a window of this process has the keyboard focus: a report about what the person
@@ -97,7 +140,11 @@ TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subje
   atk_object_set_role(Notice, ATK_ROLE_NOTIFICATION);
   atk_object_set_name(Notice, (Who + ": " + SpokenText(Message, 1000)).c_str());
   atk_object_set_description(Notice, SpokenText(Text, 2000).c_str());
-  FitTheWorkArea(Dialog.get(), Label);
+  ScaleErrorPicture(Dialog.get());
+  const TScreenRoom Room = FindScreenRoom(Dialog.get());
+  FitTheWorkArea(Dialog.get(), Label, Room);
+  Centre(Dialog.get(), Room);
+  g_signal_connect(Dialog.get(), "style-set", G_CALLBACK(FollowTheDesktop), nullptr);
   return Dialog;
 }
 

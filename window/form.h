@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "addresspieces.h"
 #include "designfont.h"
+#include "designlayout.h"
 #include "gtkptr.h"
 #include "picturesizes.h"
 
@@ -44,7 +46,8 @@ class TForm {
   // Runs once the form is built; the application guards it like an event handler.
   virtual void FormCreate() {}
 
-  // Shows the window, laid out for the screen the first time (see LayOut).
+  // Shows the window, laid out for the screen the first time (see LayOut), and again
+  // whenever the desktop's resolution, font or theme changes while it exists.
   void Show();
   // Runs when the user closes the window, or another program destroys it; without it,
   // closing hides the window.
@@ -85,23 +88,30 @@ class TForm {
   void SetPicture(GtkWidget* Image, GdkPixbuf* Picture);
   void SetPicture(GtkWidget* Image, const TPictureSizes& Picture);
 
+  // Lays the window out for the screen (formlayout.cpp): scales the design by the
+  // screen's resolution and the desktop's font, within the monitor's room (see
+  // layoutscale.h and FindScreenRoom), chooses the font its texts are drawn in, shortens
+  // the addresses that do not fit, keeps the design's text colours readable on the theme,
+  // and centres the window in the work area.
+  void LayOut();
+  // The desktop's resolution, font or theme changed while the window exists: a subclass
+  // lays it out again, under the guard its event handlers run under.
+  virtual void DesktopChanged() = 0;
+
   static constexpr std::size_t MaxLabelLines = 64;
   static constexpr std::size_t MaxLabelChars = 1000;
 
  private:
   // Shows the picture scaled to fit the picture control's box as it is now.
   static void DrawPicture(GtkWidget* Image, const TPictureSizes& Picture);
-  // Lays the window out for the screen (formlayout.cpp): scales the design by the
-  // screen's resolution and the desktop's font, within the monitor's room (see
-  // layoutscale.h and FindScreenRoom), chooses the font its texts are drawn in, shortens
-  // the addresses that do not fit, keeps the design's text colours readable on the theme,
-  // and places the window where the window manager does not.
-  void LayOut();
-  // Scales every position and size of the design, and redraws the pictures for it.
+  // Gives every position and size the design's at Scale, and redraws the pictures for it.
   void ScaleLayout(double Scale);
   // Gives text drawn in a colour of the design a readable colour on the theme's
   // background (see ReadableTextColour).
   void KeepColoursReadable();
+  // A change of the window's style that the layout did not make itself comes from the
+  // desktop: the window is laid out again once the change is complete, before it is drawn.
+  static void StyleChanged(GtkWidget* Window, GtkStyle* Previous, gpointer Form) noexcept;
   // The left edge of a control, or of the link around it, in the design.
   int DesignLeft(const char* Name) const;
   // Shortens the addresses SetAddressText gave that do not fit, in the Font and at the
@@ -121,5 +131,9 @@ class TForm {
   TToplevelPtr FWindow;
   TDesignFont FDesignFont;
   std::vector<std::pair<GtkWidget*, TPictureSizes>> FPictures;
-  bool FLaidOut = false;
+  // Read as the window is first laid out.
+  std::optional<TDesignLayout> FDesign;
+  double FScale = 1;
+  bool FLayingOut = false;
+  guint FLayOutAgain = 0;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "groupbox.h"
 #include "layoutscale.h"
 #include "screenroom.h"
 #include "shortaddress.h"
@@ -12,62 +11,30 @@
 
 namespace {
 
-void ScaleControl(GtkWidget* Control, gpointer ScaleData) {
-  const double Scale = *static_cast<const double*>(ScaleData);
-  GtkWidget* Parent = gtk_widget_get_parent(Control);
-  gint X = 0;
-  gint Y = 0;
-  if (Parent && GTK_IS_FIXED(Parent)) {
-    gtk_container_child_get(GTK_CONTAINER(Parent), Control, "x", &X, "y", &Y, nullptr);
-    gtk_fixed_move(GTK_FIXED(Parent), Control, ScaledEdge(X, Scale), ScaledEdge(Y, Scale));
-  }
-  gint Width = -1;
-  gint Height = -1;
-  gtk_widget_get_size_request(Control, &Width, &Height);
-  gtk_widget_set_size_request(
-      Control, Width < 0 ? -1 : ScaledEdge(X + Width, Scale) - ScaledEdge(X, Scale),
-      Height < 0 ? -1 : ScaledEdge(Y + Height, Scale) - ScaledEdge(Y, Scale));
-  if (G_TYPE_CHECK_INSTANCE_TYPE(Control, GroupBoxType())) ScaleGroupBoxClient(Control, Scale);
-  if (GTK_IS_CONTAINER(Control)) {
-    gtk_container_forall(GTK_CONTAINER(Control), ScaleControl, ScaleData);
-  }
-}
+// Set while the window is laid out.
+class TLayingOut {
+ public:
+  explicit TLayingOut(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  TLayingOut(const TLayingOut&) = delete;
+  TLayingOut& operator=(const TLayingOut&) = delete;
+  ~TLayingOut() { FFlag = false; }
 
-// The theme's background and its own text's colour.
-struct TThemeColours {
-  TRgb Background;
-  TRgb Text;
+ private:
+  bool& FFlag;
 };
-
-// The foreground colours of a label's attributes, made readable on the theme.
-void KeepForegroundReadable(GtkWidget* Control, gpointer ThemeData) {
-  if (GTK_IS_CONTAINER(Control)) {
-    gtk_container_forall(GTK_CONTAINER(Control), KeepForegroundReadable, ThemeData);
-  }
-  PangoAttrList* Design =
-      GTK_IS_LABEL(Control) ? gtk_label_get_attributes(GTK_LABEL(Control)) : nullptr;
-  if (!Design) return;
-  const TAttrListPtr Attributes(pango_attr_list_copy(Design));
-  pango_attr_list_filter(
-      Attributes.get(),
-      [](PangoAttribute* Attribute, gpointer Data) noexcept -> gboolean {
-        if (Attribute->klass->type == PANGO_ATTR_FOREGROUND) {
-          const auto& Theme = *static_cast<const TThemeColours*>(Data);
-          PangoColor& Colour = reinterpret_cast<PangoAttrColor*>(Attribute)->color;
-          const TRgb Readable = ReadableTextColour({Colour.red, Colour.green, Colour.blue},
-                                                   Theme.Background, Theme.Text);
-          Colour = {Readable.Red, Readable.Green, Readable.Blue};
-        }
-        return FALSE;
-      },
-      ThemeData);
-  gtk_label_set_attributes(GTK_LABEL(Control), Attributes.get());
-}
 
 }  // namespace
 
 void TForm::LayOut() {
   GtkWidget* Window = FWindow.get();
+  // Our own font and colour changes set the window's style too: they are no change of
+  // the desktop's.
+  const TLayingOut Now(FLayingOut);
+  if (FDesign) {
+    FDesignFont.Reset(Window);
+  } else {
+    FDesign.emplace(Window);
+  }
   // The screen's resolution is known once the window has the settings of its screen.
   gtk_widget_ensure_style(Window);
   const double ByResolution = LayoutScale(gdk_screen_get_resolution(gtk_widget_get_screen(Window)));
@@ -92,8 +59,9 @@ void TForm::LayOut() {
 }
 
 void TForm::ScaleLayout(double Scale) {
-  if (Scale == 1) return;
-  ScaleControl(FWindow.get(), &Scale);
+  if (Scale == FScale) return;
+  FDesign->Scale(Scale);
+  FScale = Scale;
   for (const auto& [Image, Picture] : FPictures)
     DrawPicture(Image, Picture);
 }
@@ -102,23 +70,54 @@ void TForm::KeepColoursReadable() {
   const GtkStyle* Style = gtk_widget_get_style(FWindow.get());
   const GdkColor& Background = Style->bg[GTK_STATE_NORMAL];
   const GdkColor& Text = Style->fg[GTK_STATE_NORMAL];
-  TThemeColours Theme{{Background.red, Background.green, Background.blue},
-                      {Text.red, Text.green, Text.blue}};
-  KeepForegroundReadable(FWindow.get(), &Theme);
+  FDesign->KeepColoursReadable({Background.red, Background.green, Background.blue},
+                               {Text.red, Text.green, Text.blue});
 }
 
 void TForm::FitAddresses(double Scale, const PangoFontDescription* Font) const {
   for (const TAddressText& Each : FAddresses) {
     const int Room = ScaledEdge(Each.Right, Scale) - ScaledEdge(Each.Left, Scale);
-    const auto Fits = [&](const std::string& Address) {
+    // The width of Text in the label, and its baseline, in pixels.
+    const auto Measure = [&](const std::string& Text, const PangoFontDescription* In) {
       const TGObjectPtr<PangoLayout> Layout(gtk_widget_create_pango_layout(
-          Each.Label, Shortened(Each.Prefix + Address, MaxLabelLines, MaxLabelChars).c_str()));
-      pango_layout_set_font_description(Layout.get(), Font);
+          Each.Label, Shortened(Text, MaxLabelLines, MaxLabelChars).c_str()));
+      pango_layout_set_font_description(Layout.get(), In);
       pango_layout_set_attributes(Layout.get(), gtk_label_get_attributes(GTK_LABEL(Each.Label)));
       int Width = 0;
       pango_layout_get_pixel_size(Layout.get(), &Width, nullptr);
-      return Width <= Room;
+      return std::pair{Width, PANGO_PIXELS(pango_layout_get_baseline(Layout.get()))};
     };
-    SetText(Each.Label, Each.Prefix + ShortenedAddress(Each.Address, Fits));
+    const auto Fits = [&](const std::string& Address) {
+      return Measure(Each.Prefix + Address, Font).first <= Room;
+    };
+    const std::string Shown = Each.Prefix + ShortenedAddress(Each.Address, Fits);
+    SetText(Each.Label, Shown);
+    gtk_misc_set_padding(GTK_MISC(Each.Label), 0, 0);
+    const auto [Width, Baseline] = Measure(Shown, Font);
+    if (Width <= Room) continue;
+    // Not even the host's registrable domain fits, which must not be cut: the text is
+    // drawn smaller, down to half the window's size, on the row's baseline.
+    const TFontPtr Smaller(pango_font_description_copy(Font));
+    const bool Absolute = pango_font_description_get_size_is_absolute(Font);
+    const gint Size = pango_font_description_get_size(Font);
+    const gint Least = std::max(1, Size / 2);
+    const auto SetSize = [&](gint Units) {
+      if (Absolute) {
+        pango_font_description_set_absolute_size(Smaller.get(), Units);
+      } else {
+        pango_font_description_set_size(Smaller.get(), Units);
+      }
+    };
+    // In steps of a tenth, from the size in proportion to the room, which hinting may miss.
+    const gint Step = std::max(1, PANGO_SCALE / 10);
+    gint Tried = std::max(Least, static_cast<gint>(std::int64_t{Size} * Room / Width));
+    SetSize(Tried);
+    while (Tried > Least && Measure(Shown, Smaller.get()).first > Room) {
+      Tried = std::max(Least, Tried - Step);
+      SetSize(Tried);
+    }
+    gtk_widget_modify_font(Each.Label, Smaller.get());
+    gtk_misc_set_padding(GTK_MISC(Each.Label), 0,
+                         std::max(0, Baseline - Measure(Shown, Smaller.get()).second));
   }
 }

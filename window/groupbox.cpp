@@ -1,7 +1,5 @@
 #include "groupbox.h"
 
-#include "layoutscale.h"
-
 namespace {
 
 struct TGroupBox {
@@ -83,10 +81,4 @@ GType GroupBoxType() {
       g_type_register_static_simple(GTK_TYPE_FRAME, "TGroupBox", sizeof(TGroupBoxClass), ClassInit,
                                     sizeof(TGroupBox), nullptr, GTypeFlags(0));
   return Type;
-}
-
-void ScaleGroupBoxClient(GtkWidget* GroupBox, double Scale) {
-  const TGroupBox& Box = AsGroupBox(GroupBox);
-  g_object_set(GroupBox, "client-left", ScaledEdge(Box.ClientLeft, Scale), "client-top",
-               ScaledEdge(Box.ClientTop, Scale), nullptr);
 }

@@ -9,6 +9,3 @@
 
 // The type "TGroupBox", registered on first use; designs name it as their class.
 GType GroupBoxType();
-
-// Multiplies the client area's offset, as a layout scale does.
-void ScaleGroupBoxClient(GtkWidget* GroupBox, double Scale);

@@ -98,6 +98,10 @@ void TMainForm::SetHeight(int Height) {
   gtk_fixed_move(GTK_FIXED(Client), Panel2, 0, Height - Panel2Height);
 }
 
+void TMainForm::DesktopChanged() {
+  Application.RunHandler([this] { LayOut(); });
+}
+
 void TMainForm::Button1Click() {
   Application.Terminate();
 }

@@ -28,6 +28,9 @@ class TMainForm : public TForm {
   void Label5Click();
   void ljorvupdateClick();
 
+ protected:
+  void DesktopChanged() override;
+
  private:
   // Resizes the window, keeping Panel2 aligned to its bottom.
   void SetHeight(int Height);

@@ -31,6 +31,13 @@ TExtents FrameExtents(GtkWidget* Form) {
                          GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)))) {
     return {0, 0, 0, 0};
   }
+  // A window already shown has its frame.
+  if (gtk_widget_get_mapped(Form)) {
+    GdkWindow* Own = gtk_widget_get_window(Form);
+    const std::vector<long> Extents =
+        Cardinals(GDK_WINDOW_XDISPLAY(Own), GDK_WINDOW_XID(Own), "_NET_FRAME_EXTENTS", 4);
+    if (Extents.size() == 4) return {Extents[0], Extents[1], Extents[2], Extents[3]};
+  }
   if (!gdk_x11_screen_supports_net_wm_hint(
           OnScreen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
     return Guess;
@@ -42,6 +49,14 @@ TExtents FrameExtents(GtkWidget* Form) {
   gtk_window_set_decorated(GTK_WINDOW(Probe.get()), gtk_window_get_decorated(GTK_WINDOW(Form)));
   gtk_widget_realize(Probe.get());
   GdkWindow* Own = gtk_widget_get_window(Probe.get());
+  // A window that cannot be resized has no grip at its bottom edge: a size it cannot leave
+  // says so, as the toolkit says it once the window is shown.
+  if (!gtk_window_get_resizable(GTK_WINDOW(Form))) {
+    GdkGeometry Fixed{};
+    Fixed.min_width = Fixed.max_width = Fixed.min_height = Fixed.max_height = 1;
+    gdk_window_set_geometry_hints(Own, &Fixed,
+                                  GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+  }
   Display* X = GDK_WINDOW_XDISPLAY(Own);
   const ::Window Xid = GDK_WINDOW_XID(Own);
   XSelectInput(X, Xid, PropertyChangeMask);
@@ -68,7 +83,9 @@ TExtents FrameExtents(GtkWidget* Form) {
 TScreenRoom FindScreenRoom(GtkWidget* Form) {
   GdkScreen* OnScreen = gtk_widget_get_screen(Form);
   int Monitor = gdk_screen_get_primary_monitor(OnScreen);
-  if (!InWaylandSession()) {
+  if (gtk_widget_get_mapped(Form)) {
+    Monitor = gdk_screen_get_monitor_at_window(OnScreen, gtk_widget_get_window(Form));
+  } else if (!InWaylandSession()) {
     gint X = 0;
     gint Y = 0;
     gdk_display_get_pointer(gdk_screen_get_display(OnScreen), nullptr, &X, &Y, nullptr);

@@ -15,10 +15,11 @@ struct TScreenRoom {
   int Height;
 };
 
-// The room on the monitor a new Window appears on (Form, a toplevel): the pointer's, as the window
-// manager centres it, or in a Wayland session, where Xwayland's pointer position cannot be trusted
-// at start-up, the primary one. The work area is _NET_WORKAREA within the monitor, where the window
-// manager sets it; the frame is _NET_FRAME_EXTENTS, where the window manager answers
+// The room on the monitor a new window (Form, a toplevel) appears on: the pointer's, as the
+// window manager centres it, or in a Wayland session, where Xwayland's pointer position cannot
+// be trusted at start-up, the primary one. A window already shown keeps to its monitor. The
+// work area is _NET_WORKAREA within the monitor, where the window manager sets it; the frame is
+// _NET_FRAME_EXTENTS, the shown window's own or where the window manager answers
 // _NET_REQUEST_FRAME_EXTENTS, else 32 pixels at the top and 8 at the other edges.
 TScreenRoom FindScreenRoom(GtkWidget* Form);
 

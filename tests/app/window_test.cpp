@@ -122,6 +122,45 @@ TEST_F(EndToEnd, AtXftDpi192TheWindowAndItsTextsAreTwiceAsLarge) {
       << NameHeight[0] << " and " << NameHeight[1] << " pixels";
 }
 
+// A desktop's settings daemon may start after the window, or a person changes the scaling
+// while it is open: the window is laid out again at the new scale, centred again.
+TEST_F(EndToEnd, TheWindowFollowsAResolutionChangeWhileItIsOpen) {
+  X->SetDesktopSettings("Xft/DPI 98304\n");
+  const auto Program = StartNewer("https://www.inkwell.example/download");
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+  const TXSession::TGeometry Screen = X->ScreenSize();
+  // Its size, and centred in its frame; false when it does not come.
+  const auto Becomes = [&](int Width, int Height) {
+    TXSession::TGeometry Now;
+    const bool Came = WaitUntil([&] {
+      Now = X->Geometry(Client);
+      const std::vector<long> Frame = X->Cardinals(Client, "_NET_FRAME_EXTENTS");
+      return Frame.size() == 4 && Now.Width == Width && Now.Height == Height &&
+             std::abs(Now.X - Frame[0] - (Screen.Width - Frame[0] - Frame[1] - Width) / 2) <= 1 &&
+             std::abs(Now.Y - Frame[2] - (Screen.Height - Frame[2] - Frame[3] - Height) / 2) <= 1;
+    });
+    EXPECT_TRUE(Came) << Now.Width << "x" << Now.Height << " at " << Now.X << "," << Now.Y;
+    return Came;
+  };
+  ASSERT_TRUE(Becomes(374, 299));
+  const TClickPoint Name = ClickPoint("Lappname");
+  const auto NameRows = [&](int Scale) {
+    return X->DarkRows(Client, Scale * (Name.X - 10), Scale * (Name.Y - 8), Scale * 150,
+                       Scale * 18);
+  };
+  int Before = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (Before = NameRows(1)) > 0; }));
+
+  X->SetDesktopSettings("Xft/DPI 196608\n");
+  Becomes(748, 598);
+  int After = 0;
+  EXPECT_TRUE(WaitUntil([&] { return (After = NameRows(2)) > 1.75 * Before; }))
+      << Before << " and " << After << " rows";
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
 TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {
   const auto Program = StartNewer("https://www.inkwell.example/download");
   const Window Client = X->WaitForWindow(Program->Pid());

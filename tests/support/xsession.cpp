@@ -5,11 +5,16 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdint>
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "testutil.h"
 
 namespace {
 
@@ -32,7 +37,8 @@ int IgnoreXError(Display*, XErrorEvent*) {
 
 }  // namespace
 
-TXSession::TXSession(const std::string& WorkDir, int Dpi, TManager Manager) : FManager(Manager) {
+TXSession::TXSession(const std::string& WorkDir, int Dpi, TManager Manager)
+    : FManager(Manager), FWorkDir(WorkDir) {
   int Pipe[2];
   if (pipe(Pipe) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> Server = {"Xvfb",        "-displayfd", "3",   "-screen", "0",
@@ -115,6 +121,45 @@ void TXSession::MergeResources(const std::string& Lines) {
                   reinterpret_cast<const unsigned char*>(Lines.data()),
                   static_cast<int>(Lines.size()));
   XSync(FDisplay, False);
+}
+
+long TXSession::SettingsSerial() {
+  const Window Owner = XGetSelectionOwner(FDisplay, XInternAtom(FDisplay, "_XSETTINGS_S0", False));
+  if (Owner == None) return -1;
+  const Atom Settings = XInternAtom(FDisplay, "_XSETTINGS_SETTINGS", False);
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Count = 0;
+  unsigned long After = 0;
+  unsigned char* Data = nullptr;
+  if (XGetWindowProperty(FDisplay, Owner, Settings, 0, 2, False, Settings, &Type, &Format, &Count,
+                         &After, &Data) != Success) {
+    return -1;
+  }
+  const std::unique_ptr<unsigned char, int (*)(void*)> Owned(Data, XFree);
+  if (Format != 8 || Count < 8) return -1;
+  // A byte order, three bytes of padding, then the serial number in that order.
+  std::uint32_t Serial = 0;
+  for (int Byte = 0; Byte < 4; ++Byte) {
+    const int Shift = Data[0] == LSBFirst ? 8 * Byte : 8 * (3 - Byte);
+    Serial |= std::uint32_t{Data[4 + Byte]} << Shift;
+  }
+  return long{Serial};
+}
+
+void TXSession::SetDesktopSettings(const std::string& Lines) {
+  const std::string Config = FWorkDir + "/xsettingsd.conf";
+  const long Before = SettingsSerial();
+  WriteFile(Config, Lines);
+  if (FSettingsDaemon) {
+    kill(FSettingsDaemon->Pid(), SIGHUP);
+  } else {
+    FSettingsDaemon = std::make_unique<TProcess>(
+        std::vector<std::string>{"xsettingsd", "--config", Config},
+        std::vector<std::string>{"DISPLAY=" + FDisplayName}, FWorkDir + "/xsettingsd");
+  }
+  if (!WaitUntil([&] { return SettingsSerial() != Before; }))
+    throw std::runtime_error("xsettingsd did not publish the settings");
 }
 
 void TXSession::SyncWithWindowManager() {

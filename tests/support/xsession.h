@@ -42,6 +42,11 @@ class TXSession {
   // afterwards read them.
   void MergeResources(const std::string& Lines);
 
+  // Sets the desktop's settings (lines of "Name value", as xsettingsd reads them:
+  // "Xft/DPI 196608"), as a desktop's settings daemon does: the first call starts one, a
+  // later one changes them. Returns once the daemon publishes them.
+  void SetDesktopSettings(const std::string& Lines);
+
   // Returns once the window manager has handled every request that reached the server
   // before: it answers a request for a window's frame extents in turn.
   void SyncWithWindowManager();
@@ -96,7 +101,9 @@ class TXSession {
  private:
   std::unique_ptr<TProcess> FServer;
   std::unique_ptr<TProcess> FWindowManager;
+  std::unique_ptr<TProcess> FSettingsDaemon;
   TManager FManager;
+  std::string FWorkDir;
   std::string FDisplayName;
   // Whether the keyboard's focus is in Client.
   bool HasFocus(Window Client);
@@ -104,6 +111,8 @@ class TXSession {
   void SendToWindowManager(Window About, const char* Message, std::initializer_list<long> Data);
   // Asks the window manager for the frame extents of Probe, a window it does not manage.
   void RequestFrameExtents(Window Probe);
+  // The serial number of the settings the settings daemon publishes; -1 for none.
+  long SettingsSerial();
   // Takes the events that have come in, noting maps and key presses.
   void TakeEvents();
 

@@ -218,9 +218,20 @@ TEST_F(MainFormTest, HostileValuesReachTheLabelsBounded) {
   EXPECT_GT(Check.MemoHTML.Text().size(), 200'000u) << "the reply itself is kept whole";
 }
 
+// Left and right edges of the text a label draws, in its window's coordinates.
+std::pair<int, int> DrawnExtent(GtkWidget* Label) {
+  gint X = 0;
+  gtk_label_get_layout_offsets(GTK_LABEL(Label), &X, nullptr);
+  PangoRectangle Ink;
+  PangoRectangle Logical;
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(Label)), &Ink, &Logical);
+  return {X + std::min(Ink.x, Logical.x),
+          X + std::max(Ink.x + Ink.width, Logical.x + Logical.width)};
+}
+
 TEST_F(MainFormTest, ALongAddressKeepsItsHostsEndInView) {
   const std::string WebPage = "https://www.inkwell-editor.example.download.evil.example/setup";
-  const std::string Website = "https://www.inkwell-editor.example.mirror.elsewhere.example/";
+  const std::string Website = "https://www.inkwell-editor-international-software-company.example/";
   if (!IsStagedCopy()) {
     Serve(200,
           "<AppVersAvailable>1.0.0.11</AppVersAvailable><AppWebPage>" + WebPage + "</AppWebPage>");
@@ -231,20 +242,33 @@ TEST_F(MainFormTest, ALongAddressKeepsItsHostsEndInView) {
     return;
   }
   Form->FormCreate();
+  // The site's name is too long for its row even alone: it is drawn smaller, not cut.
   const struct {
     const char* Label;
     std::string Whole;
     std::string End;
+    bool Smaller;
+    const char* Within;
   } Cases[] = {
-      {"Lappwebpage", "Visita " + WebPage, ".evil.example/\u2026"},
-      {"Label8", Website, ".elsewhere.example/"},
+      {"Lappwebpage", "Visita " + WebPage, ".evil.example/\u2026", false, "GroupBox1Client"},
+      {"Label8", Website, "\u2026inkwell-editor-international-software-company.example/", true,
+       "Client"},
   };
+  const gint WindowFont = pango_font_description_get_size(
+      gtk_widget_get_style(FindControl(Window, "Label7"))->font_desc);
   for (const auto& Case : Cases) {
+    GtkWidget* Label = FindControl(Window, Case.Label);
     const std::string Shown = Text(Case.Label);
     EXPECT_EQ(Shown.substr(Shown.size() - Case.End.size()), Case.End) << Shown;
     EXPECT_NE(Shown.find("https://\u2026"), std::string::npos) << Shown;
-    GtkWidget* Link = gtk_widget_get_parent(FindControl(Window, Case.Label));
+    GtkWidget* Link = gtk_widget_get_parent(Label);
     EXPECT_EQ(atk_object_get_name(gtk_widget_get_accessible(Link)), Case.Whole);
+    EXPECT_EQ(pango_font_description_get_size(gtk_widget_get_style(Label)->font_desc) < WindowFont,
+              Case.Smaller)
+        << Case.Label;
+    GtkAllocation Area;
+    gtk_widget_get_allocation(FindControl(Window, Case.Within), &Area);
+    EXPECT_LE(DrawnExtent(Label).second, Area.x + Area.width) << Case.Label << " is clipped";
   }
 }
 
@@ -439,8 +463,9 @@ void CollectActionable(AtkObject* Object, std::vector<std::pair<AtkRole, std::st
   }
 }
 
-// A report says which application failed, and why, as it appears; and a long reason on a
-// small, dense screen scrolls, with the buttons on the screen.
+// A report says which application failed, and why, as it appears, centred; a long reason
+// on a small, dense screen scrolls, with the buttons on the screen; and its picture follows
+// the screen's resolution.
 TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
   if (!IsStagedCopy()) {
     Serve(200, Reply);
@@ -466,6 +491,16 @@ TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
     g_main_context_iteration(nullptr, FALSE);
     return Shown;
   }));
+  // Centred in its frame in the work area, as the news window is.
+  const TScreenRoom Room = FindScreenRoom(Short.get());
+  GdkRectangle Frame{};
+  EXPECT_TRUE(WaitUntil([&] {
+    g_main_context_iteration(nullptr, FALSE);
+    gdk_window_get_frame_extents(gtk_widget_get_window(Short.get()), &Frame);
+    return std::abs(2 * Frame.x + Frame.width - (2 * Room.Area.x + Room.Area.width)) <= 2 &&
+           std::abs(2 * Frame.y + Frame.height - (2 * Room.Area.y + Room.Area.height)) <= 2;
+  })) << Frame.x
+      << "," << Frame.y << " " << Frame.width << "x" << Frame.height;
   // Its buttons reach assistive tools in the order they stand on the screen.
   std::vector<std::pair<AtkRole, std::string>> Found;
   CollectActionable(Notice, Found);
@@ -481,7 +516,6 @@ TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
   }
   ASSERT_EQ(Lefts.size(), 2u);
   EXPECT_LT(Lefts[0], Lefts[1]) << "OK stands left of Cancel";
-
   std::string Reason;
   for (int Line = 0; Line < 20; ++Line)
     Reason += "Line " + std::to_string(Line) + " of what a server said of the failure\n";
@@ -489,9 +523,23 @@ TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
   EXPECT_EQ(SpokenName(Long).rfind("jorvUpdate: Line 0 of what", 0), 0u) << SpokenName(Long);
   GtkRequisition Size{};
   gtk_widget_size_request(Long.get(), &Size);
-  const int Room = FindScreenRoom(Long.get()).Height;
-  EXPECT_LE(Size.height, Room);
-  EXPECT_GT(Size.height, Room / 2) << "the message keeps what room there is";
+  const int Height = FindScreenRoom(Long.get()).Height;
+  EXPECT_LE(Size.height, Height);
+  EXPECT_GT(Size.height, Height / 2) << "the message keeps what room there is";
+
+  // Its picture grows with the screen's resolution as the text does, and follows it.
+  GtkWidget* Picture = gtk_message_dialog_get_image(GTK_MESSAGE_DIALOG(Short.get()));
+  const auto PictureWidth = [&] {
+    GtkRequisition Own{};
+    gtk_widget_size_request(Picture, &Own);
+    return Own.width;
+  };
+  EXPECT_GE(PictureWidth(), 96);
+  gtk_settings_set_long_property(gtk_settings_get_default(), "gtk-xft-dpi", 96 * 1024, "XSETTINGS");
+  EXPECT_TRUE(WaitUntil([&] {
+    g_main_context_iteration(nullptr, FALSE);
+    return PictureWidth() < 96;
+  })) << PictureWidth();
 }
 
 // The download link shows the address it opens, as browsers read it, whatever the reply
@@ -529,26 +577,43 @@ void CollectColours(GtkWidget* Widget, gpointer Colours) {
   } while (pango_attr_iterator_next(Each.get()));
 }
 
-// On a dark theme every text the design colours stays readable.
+// On a dark theme every text the design colours stays readable, also on one chosen while
+// the window is open.
 TEST_F(MainFormTest, ColouredTextsAreReadableOnADarkTheme) {
   // A dark theme, and a high-contrast one, whose own text is at 21:1: 7:1 there.
   const struct {
     const char* Background;
     const char* Text;
     const char* Contrast;
-  } Themes[] = {{"#2E3436", "#EEEEEC", "4.5"}, {"#000000", "#FFFFFF", "7"}};
+    bool WhileOpen;
+  } Themes[] = {{"#2E3436", "#EEEEEC", "4.5", false},
+                {"#000000", "#FFFFFF", "7", false},
+                {"#2E3436", "#EEEEEC", "4.5", true}};
   if (!IsStagedCopy()) {
     Serve(200, Reply);
     for (const auto& Theme : Themes) {
-      RunStaged(Config(Server.Url("/check")), {},
-                std::string("style \"dark\" { bg[NORMAL] = \"") + Theme.Background +
-                    "\" fg[NORMAL] = \"" + Theme.Text +
-                    "\" }\nclass \"GtkWidget\" style \"dark\"\n",
-                {std::string("JORV_CONTRAST=") + Theme.Contrast});
+      const std::string Gtkrc = std::string("style \"dark\" { bg[NORMAL] = \"") + Theme.Background +
+                                "\" fg[NORMAL] = \"" + Theme.Text +
+                                "\" }\nclass \"GtkWidget\" style \"dark\"\n";
+      if (Theme.WhileOpen) {
+        RunStaged(Config(Server.Url("/check")), {}, "",
+                  {std::string("JORV_CONTRAST=") + Theme.Contrast, "JORV_THEME_LATER=" + Gtkrc});
+      } else {
+        RunStaged(Config(Server.Url("/check")), {}, Gtkrc,
+                  {std::string("JORV_CONTRAST=") + Theme.Contrast});
+      }
     }
     return;
   }
   Form->FormCreate();
+  if (const char* Later = g_getenv("JORV_THEME_LATER")) {
+    // As a theme chooser's _GTK_READ_RCFILES has it read again, here within the second the
+    // file was first read in.
+    WriteFile(g_getenv("GTK2_RC_FILES"), Later);
+    gtk_rc_reparse_all_for_settings(gtk_settings_get_default(), TRUE);
+    while (gtk_events_pending())
+      gtk_main_iteration();
+  }
   const GdkColor& Dark = gtk_widget_get_style(Window)->bg[GTK_STATE_NORMAL];
   ASSERT_LT(Dark.red >> 8, 0x30);
   const double Contrast = g_ascii_strtod(g_getenv("JORV_CONTRAST"), nullptr);
@@ -582,21 +647,13 @@ int TextWidth(GtkWidget* Label, const PangoFontDescription* Font) {
   return Width;
 }
 
-// Left and right edges of the text a label draws, in its window's coordinates.
-std::pair<int, int> DrawnExtent(GtkWidget* Label) {
-  gint X = 0;
-  gtk_label_get_layout_offsets(GTK_LABEL(Label), &X, nullptr);
-  PangoRectangle Ink;
-  PangoRectangle Logical;
-  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(Label)), &Ink, &Logical);
-  return {X + std::min(Ink.x, Logical.x),
-          X + std::max(Ink.x + Ink.width, Logical.x + Logical.width)};
-}
-
 struct TScreen {
   int FontSize;  // of the desktop's font, in points
   int Dpi;
   double Scale;  // the layout's, on the test's 1024 by 768 screen
+  // Where the window is shown first, when the desktop changes to the above while it is open.
+  int FontSizeBefore = 0;
+  int DpiBefore = 0;
 };
 
 class DesktopFont : public MainFormTest, public ::testing::WithParamInterface<TScreen> {};
@@ -633,18 +690,42 @@ TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
   const auto Scaled = [&](int Pixels) { return static_cast<int>(std::lround(Pixels * Scale)); };
   if (!IsStagedCopy()) {
     Serve(200, Reply);
+    const int FontSize = Screen.FontSizeBefore ? Screen.FontSizeBefore : Screen.FontSize;
     RunStaged(Config(Server.Url("/check"), "wide.png"), {{"wide.png", PngFile(90, 40)}},
-              "gtk-font-name = \"Sans " + std::to_string(Screen.FontSize) + "\"\n", {}, Screen.Dpi);
+              "gtk-font-name = \"Sans " + std::to_string(FontSize) + "\"\n", {},
+              Screen.DpiBefore ? Screen.DpiBefore : Screen.Dpi);
     return;
   }
-  const PangoFontDescription* Desktop = gtk_widget_get_style(Window)->font_desc;
-  ASSERT_EQ(pango_font_description_get_size(Desktop), Screen.FontSize * PANGO_SCALE);
   // A maker's long vendor name is cut within its space in the footer.
   gtk_label_set_text(GTK_LABEL(FindControl(Window, "Label6")),
                      "Inkwell Software Corporation International");
   const std::vector<TPlaced> Design = PlacedControls(Window);
   Form->FormCreate();
   ASSERT_TRUE(Form->Visible());
+  if (Screen.DpiBefore) {
+    // As the settings daemon tells it.
+    gtk_settings_set_long_property(gtk_settings_get_default(), "gtk-xft-dpi", Screen.Dpi * 1024,
+                                   "XSETTINGS");
+  }
+  if (Screen.FontSizeBefore) {
+    gtk_settings_set_string_property(gtk_settings_get_default(), "gtk-font-name",
+                                     ("Sans " + std::to_string(Screen.FontSize)).c_str(),
+                                     "XSETTINGS");
+  }
+  // Until the window manager has given the window its new size, and the window its
+  // controls their places in it.
+  EXPECT_TRUE(WaitUntil([&] {
+    while (gtk_events_pending())
+      gtk_main_iteration();
+    GtkAllocation Inside;
+    gtk_widget_get_allocation(gtk_bin_get_child(GTK_BIN(Window)), &Inside);
+    return Inside.width == Scaled(374) && Inside.height == Scaled(299);
+  }));
+  gchar* FontName = nullptr;
+  g_object_get(gtk_settings_get_default(), "gtk-font-name", &FontName, nullptr);
+  const TFontPtr Desktop(pango_font_description_from_string(FontName));
+  g_free(FontName);
+  ASSERT_EQ(pango_font_description_get_size(Desktop.get()), Screen.FontSize * PANGO_SCALE);
 
   // Every edge is a scaled design edge, so that neighbours that met still meet. The
   // window's own height and its footer's place are set as it is created.
@@ -687,7 +768,7 @@ TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
   const PangoFontDescription* Chosen =
       gtk_widget_get_style(FindControl(Window, "Label1"))->font_desc;
   EXPECT_STREQ(pango_font_description_get_family(Chosen),
-               pango_font_description_get_family(Desktop));
+               pango_font_description_get_family(Desktop.get()));
   const gint ChosenSize = pango_font_description_get_size(Chosen);
   EXPECT_LE(ChosenSize, Screen.FontSize * PANGO_SCALE);
   const TFontPtr Larger(pango_font_description_copy(Chosen));
@@ -715,16 +796,25 @@ TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DesktopFont,
-                         // The font asks for its scale too; the screen bounds any.
-                         ::testing::Values(TScreen{10, 96, 1}, TScreen{12, 96, 1.25},
-                                           TScreen{15, 96, 1.5}, TScreen{10, 120, 1.25},
-                                           TScreen{10, 144, 1.5}, TScreen{10, 192, 2},
-                                           TScreen{10, 288, 2.25}, TScreen{250000, 96, 2.25}),
-                         [](const auto& Info) {
-                           return "Sans" + std::to_string(Info.param.FontSize) + "At" +
-                                  std::to_string(Info.param.Dpi) + "Dpi";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DesktopFont,
+    // The font asks for its scale too; the screen bounds any.
+    ::testing::Values(TScreen{10, 96, 1}, TScreen{12, 96, 1.25}, TScreen{15, 96, 1.5},
+                      TScreen{10, 120, 1.25}, TScreen{10, 144, 1.5}, TScreen{10, 192, 2},
+                      TScreen{10, 288, 2.25}, TScreen{250000, 96, 2.25},
+                      // Changed while the window is open.
+                      TScreen{10, 192, 2, 0, 96}, TScreen{15, 96, 1.5, 10, 0},
+                      TScreen{10, 96, 1, 20, 192}),
+    [](const auto& Info) {
+      const TScreen& Screen = Info.param;
+      const auto Name = [](int FontSize, int Dpi) {
+        return "Sans" + std::to_string(FontSize) + "At" + std::to_string(Dpi) + "Dpi";
+      };
+      if (!Screen.FontSizeBefore && !Screen.DpiBefore) return Name(Screen.FontSize, Screen.Dpi);
+      return Name(Screen.FontSizeBefore ? Screen.FontSizeBefore : Screen.FontSize,
+                  Screen.DpiBefore ? Screen.DpiBefore : Screen.Dpi) +
+             "Then" + Name(Screen.FontSize, Screen.Dpi);
+    });
 
 // Counts the link's clicks in Count instead of handling them: the form's own handlers
 // are held back so that no browser starts.
