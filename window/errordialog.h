@@ -13,8 +13,8 @@
 // configuration names; empty when unknown), captioned Title, with Icon's sizes, when it
 // has any, for the taskbar. It is centred in the work area of the pointer's monitor, and fits
 // it: a message too long for it scrolls. It follows the desktop's resolution, font and theme
-// while it is open. Its accessible name says which application failed and why, and is what a screen reader
-// says as it appears. Needs the display open.
+// while it is open. Its accessible name says which application failed and why, and is what a screen
+// reader says as it appears. Needs the display open.
 TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subject,
                               const std::string& Message, const TPictureSizes& Icon);
 

@@ -92,7 +92,7 @@ class TForm {
   // screen's resolution and the desktop's font, within the monitor's room (see
   // layoutscale.h and FindScreenRoom), chooses the font its texts are drawn in, shortens
   // the addresses that do not fit, keeps the design's text colours readable on the theme,
-  // and centres the window in the work area.
+  // and centres the window in the work area, clear of another window of this program.
   void LayOut();
   // The desktop's resolution, font or theme changed while the window exists: a subclass
   // lays it out again, under the guard its event handlers run under.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "freespot.h"
 #include "layoutscale.h"
 #include "screenroom.h"
 #include "shortaddress.h"
@@ -52,8 +53,12 @@ void TForm::LayOut() {
       Window, Scale == ByResolution ? AtResolution : FDesignFont.FittingSize(Window, Scale));
   FitAddresses(Scale, Font.get());
   KeepColoursReadable();
-  const GdkPoint Origin =
-      CentredOrigin(Room, ScaledEdge(DesignWidth, Scale), ScaledEdge(DesignHeight, Scale));
+  const int Width = ScaledEdge(DesignWidth, Scale);
+  const int Height = ScaledEdge(DesignHeight, Scale);
+  // Another configuration's window may already be centred there; a title bar's height
+  // apart, both can be seen.
+  const GdkPoint Origin = FreeSpot(Window, Room, CentredOrigin(Room, Width, Height), Width, Height,
+                                   ScaledEdge(32, Scale));
   gtk_window_set_position(GTK_WINDOW(Window), GTK_WIN_POS_NONE);
   gtk_window_move(GTK_WINDOW(Window), Origin.x, Origin.y);
 }

@@ -28,6 +28,11 @@ std::vector<long> Longs(Display* X, Window Xid, const char* Name, Atom Wanted, l
 
 }  // namespace
 
+std::vector<Window> Windows(Display* X, Window Xid, const char* Name, long Count) {
+  const std::vector<long> Read = Longs(X, Xid, Name, XA_WINDOW, Count);
+  return {Read.begin(), Read.end()};
+}
+
 std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count) {
   return Longs(X, Xid, Name, XA_CARDINAL, Count);
 }

@@ -9,6 +9,8 @@
 
 // Up to Count longs of a CARDINAL property of an X window; fewer when it has fewer.
 std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count);
+// Up to Count windows of a WINDOW property, such as the root's _NET_CLIENT_LIST.
+std::vector<Window> Windows(Display* X, Window Xid, const char* Name, long Count);
 
 // Whether a window manager runs on the screen whose root window is Root: it names a window
 // of its own on the root, and that window names itself, as the EWMH asks (a manager that

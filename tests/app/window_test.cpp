@@ -161,6 +161,31 @@ TEST_F(EndToEnd, TheWindowFollowsAResolutionChangeWhileItIsOpen) {
   EXPECT_EQ(Program->Wait(), 0);
 }
 
+// Two configurations with news at once: the second window stands clear of the first.
+TEST_F(EndToEnd, TwoApplicationsWindowsCanBothBeSeen) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto First = Start();
+  const Window FirstWindow = X->WaitForWindow(First->Pid());
+  ASSERT_NE(FirstWindow, 0u) << First->Errors();
+  std::filesystem::create_directories(Dir / "other");
+  std::filesystem::copy_file(JORVUPDATE_PATH, Dir / "other/jorvUpdate");
+  WriteConfig("1.0.0.10", Server.Url("/check"), "", "other/jorvUpdateConfig.xml");
+  App = "other";
+  const auto Second = Start();
+  const Window SecondWindow = X->WaitForWindow(Second->Pid());
+  ASSERT_NE(SecondWindow, 0u) << Second->Errors();
+  const TXSession::TGeometry Under = X->Geometry(FirstWindow);
+  const TXSession::TGeometry Over = X->Geometry(SecondWindow);
+  // The first one's title bar and left edge stay in view.
+  EXPECT_GE(Over.X - Under.X, 24) << Under.X << " and " << Over.X;
+  EXPECT_GE(Over.Y - Under.Y, 24) << Under.Y << " and " << Over.Y;
+  for (const Window Each : {FirstWindow, SecondWindow})
+    X->Close(Each);
+  EXPECT_EQ(First->Wait(), 0);
+  EXPECT_EQ(Second->Wait(), 0);
+}
+
 TEST_F(EndToEnd, TheCloseControlEndsTheProgram) {
   const auto Program = StartNewer("https://www.inkwell.example/download");
   const Window Client = X->WaitForWindow(Program->Pid());

@@ -80,7 +80,7 @@ class EndToEnd : public ::testing::Test {
     Environment.insert(Environment.end(), Extra.begin(), Extra.end());
     // Started from another folder: the configuration must be found beside the executable.
     std::vector<std::string> Argv = Launcher;
-    Argv.push_back(Dir / "app/jorvUpdate");
+    Argv.push_back(Dir / (App + "/jorvUpdate"));
     Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
     return std::make_unique<TProcess>(Argv, Environment, Dir / "run");
   }
@@ -131,6 +131,8 @@ class EndToEnd : public ::testing::Test {
   }
 
   TTempDir Dir;
+  // The folder in Dir whose jorvUpdate Start runs.
+  std::string App = "app";
   std::unique_ptr<TXSession> X;
   int ReplyStatus = 200;
   std::string ReplyBody;

@@ -1,0 +1,14 @@
+#pragma once
+
+// Two configurations may show their windows at once, and each would be centred on the
+// same spot, the second covering the first.
+
+#include <gtk/gtk.h>
+
+#include "screenroom.h"
+
+// Where the frame of Form (Width by Height inside it) goes instead of Origin when another
+// window of this program already stands there: Step pixels further down and to the right,
+// as often as needed, so that each can be seen, as long as it stays within Room's area.
+GdkPoint FreeSpot(GtkWidget* Form, const TScreenRoom& Room, GdkPoint Origin, int Width, int Height,
+                  int Step);
