@@ -1,5 +1,7 @@
 #include "designlayout.h"
 
+#include <stdexcept>
+
 #include "groupbox.h"
 #include "layoutscale.h"
 
@@ -44,6 +46,13 @@ void TDesignLayout::Scale(double Scale) const {
                    ScaledEdge(Each.ClientTop, Scale), nullptr);
     }
   }
+}
+
+std::pair<int, int> TDesignLayout::Size(GtkWidget* Control) const {
+  for (const TPlace& Each : FPlaces) {
+    if (Each.Control == Control) return {Each.Width, Each.Height};
+  }
+  throw std::logic_error("The design does not hold the control");
 }
 
 void TDesignLayout::KeepColoursReadable(const TRgb& Background, const TRgb& ThemeText) const {

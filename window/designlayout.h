@@ -19,6 +19,8 @@ class TDesignLayout {
 
   // Gives every control its design place and size at Scale.
   void Scale(double Scale) const;
+  // The size the design requests for Control (-1 for its natural width or height).
+  std::pair<int, int> Size(GtkWidget* Control) const;
   // Gives each coloured text the design's colours, made readable on the theme's
   // Background, where the theme draws its own text in ThemeText (see ReadableTextColour).
   void KeepColoursReadable(const TRgb& Background, const TRgb& ThemeText) const;

@@ -42,9 +42,7 @@ void TForm::LayOut() {
   const std::int64_t AtResolution = FDesignFont.FittingSize(Window, ByResolution);
   const double ByDesktop =
       DesktopScale(ByResolution, double(FDesignFont.DesktopSize(Window)), double(AtResolution));
-  gint DesignWidth = 0;
-  gint DesignHeight = 0;
-  gtk_widget_get_size_request(gtk_bin_get_child(GTK_BIN(Window)), &DesignWidth, &DesignHeight);
+  const auto [DesignWidth, DesignHeight] = FDesign->Size(gtk_bin_get_child(GTK_BIN(Window)));
   const TScreenRoom Room = FindScreenRoom(Window);
   const double Scale = FittingScale(ByDesktop, DesignWidth, DesignHeight, Room.Width, Room.Height);
   ScaleLayout(Scale);

@@ -157,6 +157,8 @@ TEST_F(EndToEnd, TheWindowFollowsAResolutionChangeWhileItIsOpen) {
   int After = 0;
   EXPECT_TRUE(WaitUntil([&] { return (After = NameRows(2)) > 1.75 * Before; }))
       << Before << " and " << After << " rows";
+  X->SetDesktopSettings("Xft/DPI 98304\n");
+  Becomes(374, 299);
   X->Close(Client);
   EXPECT_EQ(Program->Wait(), 0);
 }
