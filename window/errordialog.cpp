@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "announce.h"
 #include "charclass.h"
 #include "errorreport.h"
 #include "layoutscale.h"
@@ -140,6 +141,7 @@ TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subje
   atk_object_set_role(Notice, ATK_ROLE_NOTIFICATION);
   atk_object_set_name(Notice, (Who + ": " + SpokenText(Message, 1000)).c_str());
   atk_object_set_description(Notice, SpokenText(Text, 2000).c_str());
+  AnnounceOnceHeard(Dialog.get());
   ScaleErrorPicture(Dialog.get());
   const TScreenRoom Room = FindScreenRoom(Dialog.get());
   FitTheWorkArea(Dialog.get(), Label, Room);

@@ -1,5 +1,6 @@
 #include "mainhttcptest.h"
 
+#include "announce.h"
 #include "browser.h"
 #include "charclass.h"
 #include "linkbox.h"
@@ -144,6 +145,7 @@ void TMainForm::TellAssistiveTools() {
   const std::string News =
       Text(Control("GroupBox1Caption")) + ". " + Spoken(Lappversavail) + ". " + Spoken(Lappvers);
   atk_object_set_description(Notice, News.c_str());
+  AnnounceOnceHeard(GTK_WIDGET(Window()));
   const std::string Subject = Spoken(Lappname) + ", " + Spoken(Lappversavail);
   atk_object_set_name(gtk_widget_get_accessible(Panel1), Subject.c_str());
   atk_object_set_name(gtk_widget_get_accessible(Image1), Spoken(Lappname).c_str());

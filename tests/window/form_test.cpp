@@ -481,16 +481,18 @@ TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
   // A notification, which screen readers speak as it is shown, without the focus.
   AtkObject* Notice = gtk_widget_get_accessible(Short.get());
   EXPECT_EQ(atk_object_get_role(Notice), ATK_ROLE_NOTIFICATION);
-  bool Shown = false;
+  // Once as it is shown, and again once it is mapped, when an accessibility bridge that
+  // started with the program has begun to listen.
+  int Shown = 0;
   g_signal_connect(
       Notice, "state-change::showing",
-      G_CALLBACK(+[](AtkObject*, const gchar*, gboolean On, bool* Seen) { *Seen |= bool(On); }),
+      G_CALLBACK(+[](AtkObject*, const gchar*, gboolean On, int* Seen) { *Seen += On ? 1 : 0; }),
       &Shown);
   gtk_widget_show(Short.get());
   EXPECT_TRUE(WaitUntil([&] {
     g_main_context_iteration(nullptr, FALSE);
-    return Shown;
-  }));
+    return Shown == 2;
+  })) << Shown;
   // Centred in its frame in the work area, as the news window is.
   const TScreenRoom Room = FindScreenRoom(Short.get());
   GdkRectangle Frame{};
