@@ -36,6 +36,8 @@ void TForm::LayOut() {
   } else {
     FDesign.emplace(Window);
   }
+  // Asked first: the window manager answers while the font is fitted.
+  TFrameQuestion Frame(Window);
   // The screen's resolution is known once the window has the settings of its screen.
   gtk_widget_ensure_style(Window);
   const double ByResolution = LayoutScale(gdk_screen_get_resolution(gtk_widget_get_screen(Window)));
@@ -43,7 +45,7 @@ void TForm::LayOut() {
   const double ByDesktop =
       DesktopScale(ByResolution, double(FDesignFont.DesktopSize(Window)), double(AtResolution));
   const auto [DesignWidth, DesignHeight] = FDesign->Size(gtk_bin_get_child(GTK_BIN(Window)));
-  const TScreenRoom Room = FindScreenRoom(Window);
+  const TScreenRoom Room = FindScreenRoom(Window, Frame);
   const double Scale = FittingScale(ByDesktop, DesignWidth, DesignHeight, Room.Width, Room.Height);
   ScaleLayout(Scale);
   // Fitting loads fonts: the common case, a scale by resolution alone, fits once.

@@ -1,5 +1,7 @@
 #include "screenroom.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 #include <poll.h>
 
@@ -9,13 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gtkptr.h"
 #include "xproperty.h"
 
 namespace {
-
-// Left, right, top and bottom.
-using TExtents = std::array<long, 4>;
 
 bool InWaylandSession() {
   const char* Type = std::getenv("XDG_SESSION_TYPE");
@@ -23,64 +21,89 @@ bool InWaylandSession() {
   return (Type && g_strcmp0(Type, "wayland") == 0) || (Display && *Display);
 }
 
-TExtents FrameExtents(GtkWidget* Form) {
-  const TExtents Guess = {8, 8, 32, 8};
-  GdkScreen* OnScreen = gtk_widget_get_screen(Form);
-  // Nothing frames a window where no window manager runs.
-  if (!WindowManagerRuns(GDK_SCREEN_XDISPLAY(OnScreen),
-                         GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)))) {
-    return {0, 0, 0, 0};
-  }
+}  // namespace
+
+TFrameQuestion::TFrameQuestion(GtkWidget* Form) : FScreen(gtk_widget_get_screen(Form)) {
+  Display* X = GDK_SCREEN_XDISPLAY(FScreen);
+  const ::Window Root = GDK_WINDOW_XID(gdk_screen_get_root_window(FScreen));
   // A window already shown has its frame.
   if (gtk_widget_get_mapped(Form)) {
-    GdkWindow* Own = gtk_widget_get_window(Form);
-    const std::vector<long> Extents =
-        Cardinals(GDK_WINDOW_XDISPLAY(Own), GDK_WINDOW_XID(Own), "_NET_FRAME_EXTENTS", 4);
-    if (Extents.size() == 4) return {Extents[0], Extents[1], Extents[2], Extents[3]};
+    FAsked = GDK_WINDOW_XID(gtk_widget_get_window(Form));
+    return;
+  }
+  // Nothing frames a window where no window manager runs.
+  if (!WindowManagerRuns(X, Root)) {
+    FAnswer = TExtents{0, 0, 0, 0};
+    return;
   }
   if (!gdk_x11_screen_supports_net_wm_hint(
-          OnScreen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
-    return Guess;
+          FScreen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
+    FAnswer = Guess;
+    return;
   }
-  // Asked of a stand-in of the same kind: a window realized before it is laid out would
-  // keep its first size.
-  const TToplevelPtr Probe = OwnToplevel(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  gtk_window_set_type_hint(GTK_WINDOW(Probe.get()), gtk_window_get_type_hint(GTK_WINDOW(Form)));
-  gtk_window_set_decorated(GTK_WINDOW(Probe.get()), gtk_window_get_decorated(GTK_WINDOW(Form)));
-  gtk_widget_realize(Probe.get());
-  GdkWindow* Own = gtk_widget_get_window(Probe.get());
+  // Asked of a bare window of the same kind, as the toolkit describes the form once it
+  // maps: a realized form would be sized before it is laid out.
+  FProbe = XCreateSimpleWindow(X, Root, 0, 0, 1, 1, 0, 0, 0);
+  FAsked = FProbe;
+  const Atom Type = XInternAtom(X, "_NET_WM_WINDOW_TYPE", False);
+  const Atom Kind =
+      XInternAtom(X,
+                  gtk_window_get_type_hint(GTK_WINDOW(Form)) == GDK_WINDOW_TYPE_HINT_DIALOG
+                      ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                      : "_NET_WM_WINDOW_TYPE_NORMAL",
+                  False);
+  XChangeProperty(X, FProbe, Type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&Kind), 1);
+  if (!gtk_window_get_decorated(GTK_WINDOW(Form))) {
+    // The Motif hints' flags, functions, decorations, input mode and status: no decorations.
+    const long Undecorated[5] = {1L << 1, 0, 0, 0, 0};
+    const Atom Motif = XInternAtom(X, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(X, FProbe, Motif, Motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Undecorated), 5);
+  }
   // A window that cannot be resized has no grip at its bottom edge: a size it cannot leave
-  // says so, as the toolkit says it once the window is shown.
+  // says so.
   if (!gtk_window_get_resizable(GTK_WINDOW(Form))) {
-    GdkGeometry Fixed{};
+    XSizeHints Fixed{};
+    Fixed.flags = PMinSize | PMaxSize;
     Fixed.min_width = Fixed.max_width = Fixed.min_height = Fixed.max_height = 1;
-    gdk_window_set_geometry_hints(Own, &Fixed,
-                                  GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    XSetWMNormalHints(X, FProbe, &Fixed);
   }
-  Display* X = GDK_WINDOW_XDISPLAY(Own);
-  const ::Window Xid = GDK_WINDOW_XID(Own);
-  XSelectInput(X, Xid, PropertyChangeMask);
-  SendToWindowManager(X, GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)), Xid,
-                      "_NET_REQUEST_FRAME_EXTENTS", {});
-  // The window manager answers at once by setting the property: woken by its change, not
-  // by a clock, and a tenth of a second is plenty.
+  XSelectInput(X, FProbe, PropertyChangeMask);
+  SendToWindowManager(X, Root, FProbe, "_NET_REQUEST_FRAME_EXTENTS", {});
+}
+
+TFrameQuestion::~TFrameQuestion() {
+  if (FProbe) XDestroyWindow(GDK_SCREEN_XDISPLAY(FScreen), FProbe);
+}
+
+TFrameQuestion::TExtents TFrameQuestion::Extents() {
+  if (FAnswer) return *FAnswer;
+  Display* X = GDK_SCREEN_XDISPLAY(FScreen);
+  // The window manager answers by setting the property, as soon as it reads the request:
+  // woken by its change, not by a clock, and a tenth of a second is plenty.
   const gint64 Deadline = g_get_monotonic_time() + 100'000;
   for (;;) {
-    const std::vector<long> Extents = Cardinals(X, Xid, "_NET_FRAME_EXTENTS", 4);
-    if (Extents.size() == 4) return {Extents[0], Extents[1], Extents[2], Extents[3]};
+    const std::vector<long> Read = Cardinals(X, FAsked, "_NET_FRAME_EXTENTS", 4);
+    if (Read.size() == 4) return *(FAnswer = TExtents{Read[0], Read[1], Read[2], Read[3]});
+    // A shown window whose manager has not framed it yet gets the guess at once.
+    if (!FProbe) return *(FAnswer = Guess);
     XEvent Changed;
-    if (XCheckTypedWindowEvent(X, Xid, PropertyNotify, &Changed)) continue;
+    if (XCheckTypedWindowEvent(X, FProbe, PropertyNotify, &Changed)) continue;
     const gint64 Left = Deadline - g_get_monotonic_time();
-    if (Left <= 0) return Guess;
+    if (Left <= 0) return *(FAnswer = Guess);
     pollfd Connection{ConnectionNumber(X), POLLIN, 0};
     poll(&Connection, 1, static_cast<int>(Left / 1000) + 1);
     XEventsQueued(X, QueuedAfterReading);
   }
 }
 
-}  // namespace
-
 TScreenRoom FindScreenRoom(GtkWidget* Form) {
+  TFrameQuestion Frame(Form);
+  return FindScreenRoom(Form, Frame);
+}
+
+TScreenRoom FindScreenRoom(GtkWidget* Form, TFrameQuestion& Frame) {
   GdkScreen* OnScreen = gtk_widget_get_screen(Form);
   int Monitor = gdk_screen_get_primary_monitor(OnScreen);
   if (gtk_widget_get_mapped(Form)) {
@@ -96,7 +119,7 @@ TScreenRoom FindScreenRoom(GtkWidget* Form) {
   Display* X = GDK_SCREEN_XDISPLAY(OnScreen);
   const std::vector<long> Work =
       Cardinals(X, GDK_WINDOW_XID(gdk_screen_get_root_window(OnScreen)), "_NET_WORKAREA", 4);
-  return RoomOnMonitor(Area, Work, FrameExtents(Form));
+  return RoomOnMonitor(Area, Work, Frame.Extents());
 }
 
 GdkPoint CentredOrigin(const TScreenRoom& Room, int Width, int Height) {
