@@ -1,6 +1,7 @@
 #include "designfont.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "gtkptr.h"
@@ -103,10 +104,12 @@ std::int64_t TDesignFont::FittingSize(GtkWidget* Window, double Scale) const {
   if (AtDesktop <= 1) return Desktop;
   // Finer steps than tenths look no different and cost more fonts to load. Widths grow
   // about in proportion to the size, but hinting makes them step: the proportional guess
-  // is corrected by measuring the sizes next to it.
+  // is corrected by measuring the sizes next to it. Each size measured loads the font at
+  // that size, a few milliseconds: rounded up, the guess is most often the largest that
+  // fits or just above it, and two sizes settle it.
   const std::int64_t Limit = std::max<std::int64_t>(1, Desktop - 1);
-  std::int64_t Tenths =
-      std::clamp(static_cast<std::int64_t>(double(Desktop) / AtDesktop), std::int64_t{1}, Limit);
+  std::int64_t Tenths = std::clamp(
+      static_cast<std::int64_t>(std::ceil(double(Desktop) / AtDesktop)), std::int64_t{1}, Limit);
   if (Fits(Tenths)) {
     while (Tenths < Limit && Fits(Tenths + 1))
       ++Tenths;
