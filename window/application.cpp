@@ -39,7 +39,7 @@ TApplication::TApplication(std::string ATitle, std::string ASubject, bool AError
     : Title(std::move(ATitle)),
       Subject(std::move(ASubject)),
       ErrorWindow(AErrorWindow),
-      FIconFiles(Icon) {}
+      FIcon(Icon) {}
 
 TApplication::~TApplication() {
   // The watch ends by itself once the claim is given up.
@@ -90,17 +90,12 @@ void TApplication::ActOnClaim(const TClaimRequests& Requests) {
   });
 }
 
-const TPictureSizes& TApplication::Icons() {
-  if (FIcons.empty()) FIcons = ReadProgramIcon(FIconFiles);
-  return FIcons;
-}
-
 const TPictureSizes& TApplication::IconsIfReadable() noexcept {
   try {
     return Icons();
   } catch (const std::exception&) {
     // The report may be telling this very failure; it shows without the icon.
-    return FIcons;
+    return FIcon.Read();
   }
 }
 

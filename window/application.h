@@ -17,6 +17,7 @@
 #include "gtkptr.h"
 #include "iconimage.h"
 #include "picturesizes.h"
+#include "programicon.h"
 
 class TApplication {
  public:
@@ -65,8 +66,8 @@ class TApplication {
   // error report, or nothing more (see ShowReport). Returns the exit status.
   int ReportFailure(const std::string& Message);
 
-  // The program's icon, in each of its sizes.
-  const TPictureSizes& Icons();
+  // The program's icon, in the sizes for a picture of Edge pixels (see TProgramIcon).
+  const TPictureSizes& Icons(int Edge = 0) { return FIcon.Sizes(Edge); }
 
  private:
   // The icon, or none when it cannot be read.
@@ -80,11 +81,10 @@ class TApplication {
   // with status 1.
   void ShowReport(const std::string& Message);
 
-  const std::vector<TIconImageFile>& FIconFiles;
+  TProgramIcon FIcon;
   std::unique_ptr<TForm> FMainForm;
   bool FDisplayOpen = false;
   bool FTerminated = false;
-  TPictureSizes FIcons;
   guint FClaimWatch = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -251,29 +252,30 @@ std::string TForm::Text(GtkWidget* Label) {
 void TForm::SetPicture(GtkWidget* Image, GdkPixbuf* Picture) {
   TPictureSizes One;
   One.emplace_back(GDK_PIXBUF(g_object_ref(Picture)));
-  SetPicture(Image, One);
+  // A function is copied: the picture is shared by the copies.
+  SetPicture(Image,
+             [Kept = std::make_shared<const TPictureSizes>(std::move(One))](
+                 int) -> const TPictureSizes& { return *Kept; });
 }
 
-void TForm::SetPicture(GtkWidget* Image, const TPictureSizes& Picture) {
-  TPictureSizes Kept;
-  for (const auto& Size : Picture)
-    Kept.emplace_back(GDK_PIXBUF(g_object_ref(Size.get())));
+void TForm::SetPicture(GtkWidget* Image, TPictureSource Picture) {
   const auto Same = std::find_if(FPictures.begin(), FPictures.end(),
                                  [&](const auto& Each) { return Each.first == Image; });
   if (Same == FPictures.end()) {
-    FPictures.emplace_back(Image, std::move(Kept));
+    FPictures.emplace_back(Image, std::move(Picture));
     DrawPicture(Image, FPictures.back().second);
   } else {
-    Same->second = std::move(Kept);
+    Same->second = std::move(Picture);
     DrawPicture(Image, Same->second);
   }
 }
 
-void TForm::DrawPicture(GtkWidget* Image, const TPictureSizes& Sizes) {
+void TForm::DrawPicture(GtkWidget* Image, const TPictureSource& Source) {
   gint BoxWidth = 0;
   gint BoxHeight = 0;
   gtk_widget_get_size_request(Image, &BoxWidth, &BoxHeight);
-  GdkPixbuf* Picture = PictureForSize(Sizes, std::min(BoxWidth, BoxHeight));
+  const int Edge = std::min(BoxWidth, BoxHeight);
+  GdkPixbuf* Picture = PictureForSize(Source(Edge), Edge);
   if (!Picture) return;
   const int Width = gdk_pixbuf_get_width(Picture);
   const int Height = gdk_pixbuf_get_height(Picture);

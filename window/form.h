@@ -82,11 +82,13 @@ class TForm {
   // that opens nothing, which must not look as if it did.
   void ShowAsText(const char* Name);
 
+  // A picture in the sizes for a box of Edge pixels; they live as long as the form.
+  using TPictureSource = std::function<const TPictureSizes&(int Edge)>;
   // Shows a picture scaled to fit the picture control's box, keeping its proportions; it
   // is scaled again from the same picture when the box grows with the layout. Of a
   // picture in several sizes, the size nearest to the box's is scaled.
   void SetPicture(GtkWidget* Image, GdkPixbuf* Picture);
-  void SetPicture(GtkWidget* Image, const TPictureSizes& Picture);
+  void SetPicture(GtkWidget* Image, TPictureSource Picture);
 
   // Lays the window out for the screen (formlayout.cpp): scales the design by the
   // screen's resolution and the desktop's font, within the monitor's room (see
@@ -103,7 +105,7 @@ class TForm {
 
  private:
   // Shows the picture scaled to fit the picture control's box as it is now.
-  static void DrawPicture(GtkWidget* Image, const TPictureSizes& Picture);
+  static void DrawPicture(GtkWidget* Image, const TPictureSource& Picture);
   // Gives every position and size the design's at Scale, and redraws the pictures for it.
   void ScaleLayout(double Scale);
   // Gives text drawn in a colour of the design a readable colour on the theme's
@@ -130,7 +132,7 @@ class TForm {
   TGObjectPtr<GtkBuilder> FBuilder;
   TToplevelPtr FWindow;
   TDesignFont FDesignFont;
-  std::vector<std::pair<GtkWidget*, TPictureSizes>> FPictures;
+  std::vector<std::pair<GtkWidget*, TPictureSource>> FPictures;
   // Read as the window is first laid out.
   std::optional<TDesignLayout> FDesign;
   double FScale = 1;

@@ -72,7 +72,8 @@ void TMainForm::FormCreate() {
   if (FNews.Icon) {
     SetPicture(Image1, PixbufOf(*FNews.Icon).get());
   } else {
-    SetPicture(Image1, Application.Icons());
+    SetPicture(Image1,
+               [this](int Edge) -> const TPictureSizes& { return Application.Icons(Edge); });
   }
   SetText(Lappname, FNews.AppName);
   SetText(Lappdesc, FNews.AppDesc);

@@ -1,16 +1,30 @@
 #include "programicon.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "outptr.h"
 
-TPictureSizes ReadProgramIcon(const std::vector<TIconImageFile>& Files) {
-  if (Files.empty()) throw std::runtime_error("The program's icon is missing from its resources");
-  TPictureSizes Sizes;
-  for (const TIconImageFile& File : Files) {
+namespace {
+
+constexpr int LargestWindowIcon = 128;
+
+}  // namespace
+
+const TPictureSizes& TProgramIcon::Sizes(int Edge) {
+  if (FFiles.empty()) throw std::runtime_error("The program's icon is missing from its resources");
+  if (!FSmallRead) Add(false);
+  if (!FLargeRead && (Edge > LargestWindowIcon || FSizes.empty())) Add(true);
+  return FSizes;
+}
+
+void TProgramIcon::Add(bool Large) {
+  TPictureSizes Added;
+  for (const TIconImageFile& File : FFiles) {
+    if (File.Png != Large) continue;
     const TGObjectPtr<GdkPixbufLoader> Loader(
         gdk_pixbuf_loader_new_with_type(File.Png ? "png" : "ico", nullptr));
     TErrorPtr Error;
@@ -22,10 +36,11 @@ TPictureSizes ReadProgramIcon(const std::vector<TIconImageFile>& Files) {
       throw std::runtime_error(std::string("Cannot read the program's icon: ") +
                                (Error ? Error->message : "no icon loader"));
     }
-    Sizes.emplace_back(GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(Loader.get()))));
+    Added.emplace_back(GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(Loader.get()))));
   }
-  std::stable_sort(Sizes.begin(), Sizes.end(), [](const auto& First, const auto& Second) {
+  std::move(Added.begin(), Added.end(), std::back_inserter(FSizes));
+  std::stable_sort(FSizes.begin(), FSizes.end(), [](const auto& First, const auto& Second) {
     return gdk_pixbuf_get_width(First.get()) < gdk_pixbuf_get_width(Second.get());
   });
-  return Sizes;
+  (Large ? FLargeRead : FSmallRead) = true;
 }

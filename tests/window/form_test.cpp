@@ -356,10 +356,13 @@ TEST(PictureSizes, TheNearestLargerImageIsScaled) {
     EXPECT_EQ(gdk_pixbuf_get_width(PictureForSize(Sizes, Wanted)), Drawn) << Wanted;
   EXPECT_EQ(PictureForSize({}, 40), nullptr);
 
-  // The program's own icon: each of its sizes is drawn from its own image.
-  const TPictureSizes Icon = ReadProgramIcon(ProgramIconFiles());
+  // The program's own icon: each of its sizes is drawn from its own image, the largest
+  // decoded only for a picture larger than a window manager is given.
+  const std::vector<TIconImageFile> Files = ProgramIconFiles();
+  TProgramIcon Icon(Files);
+  EXPECT_EQ(gdk_pixbuf_get_width(Icon.Sizes().back().get()), 128);
   for (const int Size : {16, 24, 32, 48, 64, 128, 256})
-    EXPECT_EQ(gdk_pixbuf_get_width(PictureForSize(Icon, Size)), Size) << Size;
+    EXPECT_EQ(gdk_pixbuf_get_width(PictureForSize(Icon.Sizes(Size), Size)), Size) << Size;
 }
 
 // Centred in the room a panel leaves, frame included, on the monitor it is shown on.
