@@ -23,6 +23,7 @@ std::vector<GdkPoint> OtherWindows(GtkWidget* Form) {
     XClassHint Class{};
     // A window that has just gone has no class.
     if (Client == Own || !XGetClassHint(X, Client, &Class)) continue;
+    // Both are ours to free.
     const TOwned<char, XFree> Name(Class.res_name);
     const TOwned<char, XFree> Kind(Class.res_class);
     if (!Kind || g_strcmp0(Kind.get(), gdk_get_program_class()) != 0) continue;
@@ -51,9 +52,9 @@ GdkPoint FreeSpot(GtkWidget* Form, const TScreenRoom& Room, GdkPoint Origin, int
     }
     return false;
   };
-  // The frame takes what the area has beyond the room's size.
-  const int Right = Room.Area.x + Room.Area.width - (Room.Area.width - Room.Width) - Width;
-  const int Bottom = Room.Area.y + Room.Area.height - (Room.Area.height - Room.Height) - Height;
+  // The farthest frame origin at which the window, its frame included, stays in the area.
+  const int Right = Room.Area.x + Room.Width - Width;
+  const int Bottom = Room.Area.y + Room.Height - Height;
   GdkPoint Spot = Origin;
   while (Taken(Spot)) {
     const GdkPoint Next{Spot.x + Step, Spot.y + Step};
