@@ -108,24 +108,21 @@ void TMainForm::Button1Click() {
   Application.Terminate();
 }
 
+std::array<TMainForm::TLink, 4> TMainForm::Links() const {
+  return {{{"Label8", FNews.CompanyWebsite, "the website link"},
+           {"Lappwebpage", FNews.WebPage, "the download link"},
+           {"ljorvupdate", FNews.ProductPage, "jorvUpdate's link"},
+           {"Label5", FNews.HomePage, "the vendor's link"}}};
+}
+
 void TMainForm::ShowLinksThatOpenNothingAsText() {
-  const struct {
-    const char* Link;
-    const TNewsLink& News;
-    const char* What;
-  } Links[] = {
-      {"Label8Link", FNews.CompanyWebsite, "the website link"},
-      {"LappwebpageLink", FNews.WebPage, "the download link"},
-      {"ljorvupdateLink", FNews.ProductPage, "jorvUpdate's link"},
-      {"Label5Link", FNews.HomePage, "the vendor's link"},
-  };
-  for (const auto& Each : Links) {
+  for (const TLink& Each : Links()) {
     const std::string Why = Each.News.Opens.empty() ? Each.News.Refusal
                             : HasBrowserFor(Each.News.Scheme)
                                 ? std::string()
                                 : "no browser is registered for " + Each.News.Scheme + " addresses";
     if (Why.empty()) continue;
-    ShowAsText(Each.Link);
+    ShowAsText((std::string(Each.Label) + "Link").c_str());
     WriteLogLine(Application.Title, Application.Subject,
                  std::string(Each.What) + " opens nothing, as " + Why);
   }
@@ -158,15 +155,11 @@ void TMainForm::TellAssistiveTools() {
   atk_object_add_relationship(gtk_widget_get_accessible(Website), ATK_RELATION_LABELLED_BY,
                               gtk_widget_get_accessible(Control("Label2")));
   // Where each link leads, which its text does not always say ("jorvUpdate (1.0.0.10)").
-  const std::pair<GtkWidget*, const TNewsLink&> Links[] = {{Label8, FNews.CompanyWebsite},
-                                                           {Lappwebpage, FNews.WebPage},
-                                                           {ljorvupdate, FNews.ProductPage},
-                                                           {Control("Label5"), FNews.HomePage}};
-  for (const auto& [Label, Link] : Links) {
-    GtkWidget* Parent = gtk_widget_get_parent(Label);
+  for (const TLink& Each : Links()) {
+    GtkWidget* Parent = gtk_widget_get_parent(Control(Each.Label));
     if (!G_TYPE_CHECK_INSTANCE_TYPE(Parent, LinkBoxType())) continue;
     atk_object_set_description(gtk_widget_get_accessible(Parent),
-                               SpokenText(Link.Opens, MaxLabelChars).c_str());
+                               SpokenText(Each.News.Opens, MaxLabelChars).c_str());
   }
 }
 

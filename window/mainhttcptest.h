@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <string>
 
 #include "application.h"
@@ -32,6 +33,14 @@ class TMainForm : public TForm {
   void DesktopChanged() override;
 
  private:
+  // A link of the window: its label (in the link Label + "Link"), what it opens, and how
+  // the log names it.
+  struct TLink {
+    const char* Label;
+    const TNewsLink& News;
+    const char* What;
+  };
+  std::array<TLink, 4> Links() const;
   // Resizes the window, keeping Panel2 aligned to its bottom.
   void SetHeight(int Height);
   // A link that opens nothing, as its address was refused or no browser is registered
