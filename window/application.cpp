@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/render.h>
 #include <gdk/gdkx.h>
+#include <pango/pangocairo.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -52,6 +53,10 @@ TApplication::~TApplication() {
 bool TApplication::OpenDisplay() {
   if (FDisplayOpen) return true;
   if (!gtk_init_check(nullptr, nullptr)) return false;
+  // The toolkit's font map reads fontconfig's setup in a thread of its own, and the first
+  // text measured waits for it: made now, it reads while the window is built. (Made
+  // before the display opens, it slows that more than it gains.)
+  pango_cairo_font_map_get_default();
   // The report's sentences are English, so the libraries' reasons inside them must be
   // too; nothing else this program shows comes from their translations.
   setlocale(LC_MESSAGES, "C");
