@@ -15,6 +15,10 @@ namespace {
 // measuring from 1,000 points down changes nothing but the time it takes.
 constexpr std::int64_t MaxFontSize = std::int64_t{1'000} * PANGO_SCALE;
 
+// Where the design's texts fit at 96 dpi, in tenths of a point, in DejaVu Sans, which
+// most of these desktops show.
+constexpr double UsualFittingSize = 94;
+
 // Sets a size in tenths of a point (or of a pixel); at most MaxFontSize, which fits a gint.
 void SetSize(PangoFontDescription* Font, std::int64_t Tenths, bool Absolute) {
   const auto Size = static_cast<gint>(Tenths * PANGO_SCALE / 10);
@@ -51,19 +55,15 @@ void TDesignFont::Add(GtkWidget* Control, int Width) {
   FControls.push_back({Control, Width});
 }
 
-double TDesignFont::Overflow(GtkWidget* Window, const std::vector<TText>& Texts,
+double TDesignFont::Overflow(GtkWidget* Window, const TText& Text,
                              const PangoFontDescription* Font) {
-  double Most = 0;
-  for (const TText& Text : Texts) {
-    const TGObjectPtr<PangoLayout> Layout(
-        gtk_widget_create_pango_layout(Window, gtk_label_get_text(GTK_LABEL(Text.Label))));
-    pango_layout_set_font_description(Layout.get(), Font);
-    pango_layout_set_attributes(Layout.get(), gtk_label_get_attributes(GTK_LABEL(Text.Label)));
-    int Width = 0;
-    pango_layout_get_pixel_size(Layout.get(), &Width, nullptr);
-    Most = std::max(Most, double(Width) / std::max(1, Text.Width));
-  }
-  return Most;
+  const TGObjectPtr<PangoLayout> Layout(
+      gtk_widget_create_pango_layout(Window, gtk_label_get_text(GTK_LABEL(Text.Label))));
+  pango_layout_set_font_description(Layout.get(), Font);
+  pango_layout_set_attributes(Layout.get(), gtk_label_get_attributes(GTK_LABEL(Text.Label)));
+  int Width = 0;
+  pango_layout_get_pixel_size(Layout.get(), &Width, nullptr);
+  return double(Width) / std::max(1, Text.Width);
 }
 
 std::vector<TDesignFont::TText> TDesignFont::Texts(double Scale) const {
@@ -92,26 +92,43 @@ std::int64_t TDesignFont::DesktopSize(GtkWidget* Window) const {
 
 std::int64_t TDesignFont::FittingSize(GtkWidget* Window, double Scale) const {
   const std::int64_t Desktop = DesktopSize(Window);
-  const std::vector<TText> Measured = Texts(Scale);
   const TFontPtr Font(pango_font_description_copy(gtk_widget_get_style(Window)->font_desc));
   const bool Absolute = pango_font_description_get_size_is_absolute(Font.get());
+  // Each size measured loads the fonts at that size, a few milliseconds: measuring starts
+  // where the design's texts fit in the desktops' usual font, at this scale and resolution,
+  // rather than at the desktop's size, which is then most often never loaded.
+  const double Dpi = gdk_screen_get_resolution(gtk_widget_get_screen(Window));
+  const double Usual = UsualFittingSize * Scale * 96 / (Absolute ? 72 : Dpi > 0 ? Dpi : 96);
+  const std::int64_t Start =
+      std::clamp(static_cast<std::int64_t>(std::lround(std::min(Usual, double(Desktop)))),
+                 std::int64_t{1}, Desktop);
+  SetSize(Font.get(), Start, Absolute);
+  std::vector<std::pair<double, TText>> Measured;
+  for (const TText& Text : Texts(Scale))
+    Measured.emplace_back(Overflow(Window, Text, Font.get()), Text);
+  if (Measured.empty()) return Desktop;
+  // The text that overflows most at the first size most often overflows first at any
+  // other: measured first, it alone settles most sizes that do not fit, and the fonts of
+  // the other texts' styles are not loaded at that size.
+  std::stable_sort(Measured.begin(), Measured.end(),
+                   [](const auto& A, const auto& B) { return A.first > B.first; });
   const auto Fits = [&](std::int64_t Tenths) {
     SetSize(Font.get(), Tenths, Absolute);
-    return Overflow(Window, Measured, Font.get()) <= 1;
+    return std::all_of(Measured.begin(), Measured.end(), [&](const auto& Each) {
+      return Overflow(Window, Each.second, Font.get()) <= 1;
+    });
   };
-  SetSize(Font.get(), Desktop, Absolute);
-  const double AtDesktop = Overflow(Window, Measured, Font.get());
-  if (AtDesktop <= 1) return Desktop;
   // Finer steps than tenths look no different and cost more fonts to load. Widths grow
   // about in proportion to the size, but hinting makes them step: the proportional guess
-  // is corrected by measuring the sizes next to it. Each size measured loads the font at
-  // that size, a few milliseconds: rounded up, the guess is most often the largest that
-  // fits or just above it, and two sizes settle it.
-  const std::int64_t Limit = std::max<std::int64_t>(1, Desktop - 1);
-  std::int64_t Tenths = std::clamp(
-      static_cast<std::int64_t>(std::ceil(double(Desktop) / AtDesktop)), std::int64_t{1}, Limit);
+  // is corrected by measuring the sizes next to it. Rounded up, it is most often the
+  // largest that fits or just above it.
+  const double AtStart = Measured.front().first;
+  const double Guess =
+      AtStart > 0 ? std::min(double(Start) / AtStart, double(Desktop)) : double(Desktop);
+  std::int64_t Tenths =
+      std::clamp(static_cast<std::int64_t>(std::ceil(Guess)), std::int64_t{1}, Desktop);
   if (Fits(Tenths)) {
-    while (Tenths < Limit && Fits(Tenths + 1))
+    while (Tenths < Desktop && Fits(Tenths + 1))
       ++Tenths;
   } else {
     while (Tenths > 1 && !Fits(--Tenths)) {

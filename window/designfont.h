@@ -36,9 +36,8 @@ class TDesignFont {
     int Width;  // in pixels of the screen
   };
 
-  // How far the widest text, against its width, overflows: at most 1 when all fit.
-  static double Overflow(GtkWidget* Window, const std::vector<TText>& Texts,
-                         const PangoFontDescription* Font);
+  // How far Text, against its width, overflows at Font: at most 1 when it fits.
+  static double Overflow(GtkWidget* Window, const TText& Text, const PangoFontDescription* Font);
   // The texts and their widths in a design scaled by Scale.
   std::vector<TText> Texts(double Scale) const;
 
