@@ -179,15 +179,17 @@ std::vector<TIconImageFile> IconFiles(const TResourceList& Resources,
     Reader.Skip(GroupEntrySize - 2);
     const TResource* Image = FindResource(Resources, std::uint16_t{rtIcon}, Reader.U16());
     if (!Image) throw std::runtime_error("icon group names a missing image");
+    const std::uint8_t* Entry = Group->Data.data() + EntryPos;
+    // A width of 0 stands for 256.
+    const int Width = Entry[0] ? Entry[0] : 256;
     static constexpr std::uint8_t PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (Image->Data.size() >= sizeof PngSignature &&
         std::equal(std::begin(PngSignature), std::end(PngSignature), Image->Data.begin())) {
-      Files.push_back({true, Image->Data});
+      Files.push_back({true, Width, Image->Data});
       continue;
     }
     // Reserved, type 1 (an icon), one image.
     std::vector<std::uint8_t> File = {0, 0, 1, 0, 1, 0};
-    const std::uint8_t* Entry = Group->Data.data() + EntryPos;
     File.insert(File.end(), Entry, Entry + 8);  // size, colours, planes, bit count
     for (std::uint32_t Word : {static_cast<std::uint32_t>(Image->Data.size()),
                                static_cast<std::uint32_t>(HeaderSize + FileEntrySize)}) {
@@ -196,7 +198,7 @@ std::vector<TIconImageFile> IconFiles(const TResourceList& Resources,
       }
     }
     File.insert(File.end(), Image->Data.begin(), Image->Data.end());
-    Files.push_back({false, std::move(File)});
+    Files.push_back({false, Width, std::move(File)});
   }
   return Files;
 }

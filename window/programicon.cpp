@@ -24,7 +24,7 @@ const TPictureSizes& TProgramIcon::Sizes(int Edge) {
 void TProgramIcon::Add(bool Large) {
   TPictureSizes Added;
   for (const TIconImageFile& File : FFiles) {
-    if (File.Png != Large) continue;
+    if ((File.Width > LargestWindowIcon) != Large) continue;
     const TGObjectPtr<GdkPixbufLoader> Loader(
         gdk_pixbuf_loader_new_with_type(File.Png ? "png" : "ico", nullptr));
     TErrorPtr Error;

@@ -7,8 +7,8 @@
 
 // The program's own icon, from the images of it that its resources hold (see
 // ProgramIconFiles), each decoded once, when first needed: the sizes up to 128 pixels,
-// which window managers are given, at once; the 256-pixel one, kept as a PNG, only for a
-// picture larger than those, from a scale of 3.25.
+// which window managers are given, at once; larger ones (256 pixels) only for a picture
+// larger than those, from a scale of 3.25.
 class TProgramIcon {
  public:
   // Files outlives the icon.
@@ -21,7 +21,7 @@ class TProgramIcon {
   const TPictureSizes& Read() const { return FSizes; }
 
  private:
-  // Decodes the images that are (Large) or are not kept as PNG files.
+  // Decodes the images that are (Large) or are not larger than a window manager is given.
   void Add(bool Large);
 
   const std::vector<TIconImageFile>& FFiles;
