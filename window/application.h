@@ -91,8 +91,8 @@ class TApplication {
 template <typename T, typename... TArgs>
 void TApplication::CreateForm(T*& Reference, TArgs&&... Args) {
   RunHandler([&] {
-    gtk_window_set_default_icon_list(WindowIconList(Icons()).get());
     auto Form = std::make_unique<T>(*this, std::forward<TArgs>(Args)...);
+    Form->SetIcon(Icons());
     Form->OnClose = [this] { Terminate(); };
     Reference = Form.get();
     FMainForm = std::move(Form);

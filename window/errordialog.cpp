@@ -9,6 +9,7 @@
 #include "layoutscale.h"
 #include "screenroom.h"
 #include "textlimit.h"
+#include "windowicon.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subje
   // A report hidden behind another window must still be found in the taskbar, by its
   // icon; it is not kept above, as only the news window is.
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(Dialog.get()), FALSE);
-  if (!Icon.empty()) gtk_window_set_icon_list(GTK_WINDOW(Dialog.get()), WindowIconList(Icon).get());
+  SetWindowIcon(Dialog.get(), Icon);
   // The caption is the program's alone; a screen reader is told which application's
   // check failed, and why, as the report appears, not only after two presses of Tab. It
   // speaks a notification as it is shown, focused or not.

@@ -17,6 +17,7 @@
 #include "designlayout.h"
 #include "gtkptr.h"
 #include "picturesizes.h"
+#include "windowicon.h"
 
 class TForm {
  public:
@@ -53,6 +54,8 @@ class TForm {
   // closing hides the window.
   std::function<void()> OnClose;
   bool Visible() const { return gtk_widget_get_visible(FWindow.get()); }
+  // The window's icon, in the sizes it was drawn at (see SetWindowIcon).
+  void SetIcon(const TPictureSizes& Sizes) { SetWindowIcon(FWindow.get(), Sizes); }
 
   // A control of the design; throws when the design has none of that name.
   GtkWidget* Control(const char* Name) const;

@@ -3,29 +3,11 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <filesystem>
-#include <map>
 
 #include "endtoend.h"
 #include "gobjectptr.h"
 
 namespace {
-
-// A window's _NET_WM_ICON as its images, by width: each is its width, its height and its
-// pixels as ARGB.
-std::map<long, std::vector<long>> IconImages(const std::vector<long>& Property) {
-  std::map<long, std::vector<long>> Images;
-  for (std::size_t At = 0; At + 2 <= Property.size();) {
-    const long Width = Property[At];
-    const auto Pixels = static_cast<std::size_t>(Width * Property[At + 1]);
-    if (Pixels > Property.size() - At - 2) break;
-    // Xlib widens each 32-bit value to a long with its sign.
-    std::vector<long>& Image = Images[Width];
-    for (std::size_t Pixel = At + 2; Pixel < At + 2 + Pixels; ++Pixel)
-      Image.push_back(Property[Pixel] & 0xFFFFFFFFL);
-    At += 2 + Pixels;
-  }
-  return Images;
-}
 
 TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
   // jorvUpdate's own icon in every size a window's icon is shown at, its 32 pixels as they
@@ -73,7 +55,7 @@ TEST_F(EndToEnd, ErrorsReachTheReportWhichEndsTheProgram) {
     // Found again in the taskbar, by jorvUpdate's icon, once another window covers it.
     EXPECT_FALSE(HasState(Report, "_NET_WM_STATE_SKIP_TASKBAR")) << Case.What;
     EXPECT_FALSE(HasState(Report, "_NET_WM_STATE_ABOVE")) << Case.What;
-    auto Icon = IconImages(X->Cardinals(Report, "_NET_WM_ICON"));
+    auto Icon = IconImages(Report);
     std::vector<long> Widths;
     for (const auto& Each : Icon)
       Widths.push_back(Each.first);

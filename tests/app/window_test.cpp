@@ -34,6 +34,10 @@ TEST_F(EndToEnd, NewerShowsAFixedDialogAboveAllWindows) {
   ASSERT_GE(Motif.size(), 3u);
   EXPECT_EQ(Motif[1], FunctionMove | FunctionClose);
   EXPECT_EQ(Motif[2] & (DecorationMinimise | DecorationMaximise), 0);
+  std::vector<long> IconWidths;
+  for (const auto& Each : IconImages(Client))
+    IconWidths.push_back(Each.first);
+  EXPECT_EQ(IconWidths, (std::vector<long>{16, 24, 32, 48, 64, 128}));
 
   // A stray Return presses nothing: the click after it is still handled.
   X->Focus(Client);

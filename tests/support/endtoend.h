@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +121,26 @@ class EndToEnd : public ::testing::Test {
   bool HasState(Window Client, const char* State) {
     const auto States = X->AtomList(Client, "_NET_WM_STATE");
     return std::find(States.begin(), States.end(), State) != States.end();
+  }
+
+  // The client's _NET_WM_ICON as its images, by width: each is its pixels as ARGB, a
+  // transparent pixel as 0 whatever colour it keeps.
+  std::map<long, std::vector<long>> IconImages(Window Client) {
+    const std::vector<long> Property = X->Cardinals(Client, "_NET_WM_ICON");
+    std::map<long, std::vector<long>> Images;
+    for (std::size_t At = 0; At + 2 <= Property.size();) {
+      const long Width = Property[At];
+      const auto Pixels = static_cast<std::size_t>(Width * Property[At + 1]);
+      if (Pixels > Property.size() - At - 2) break;
+      // Xlib widens each 32-bit value to a long with its sign.
+      std::vector<long>& Image = Images[Width];
+      for (std::size_t Pixel = At + 2; Pixel < At + 2 + Pixels; ++Pixel) {
+        const long Argb = Property[Pixel] & 0xFFFFFFFFL;
+        Image.push_back(Argb >> 24 == 0 ? 0 : Argb);
+      }
+      At += 2 + Pixels;
+    }
+    return Images;
   }
 
   void ClickLink(Window Client, const char* Link) {
