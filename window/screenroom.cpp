@@ -31,13 +31,16 @@ TFrameQuestion::TFrameQuestion(GtkWidget* Form) : FScreen(gtk_widget_get_screen(
     FAsked = GDK_WINDOW_XID(gtk_widget_get_window(Form));
     return;
   }
+  // What the layout reads of the window manager, and asks of it, in one round trip.
+  InternAtoms(
+      X, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+          "_NET_WM_WINDOW_TYPE_DIALOG", "_MOTIF_WM_HINTS", "_NET_WORKAREA", "_NET_CLIENT_LIST"});
   // Nothing frames a window where no window manager runs.
   if (!WindowManagerRuns(X, Root)) {
     FAnswer = TExtents{0, 0, 0, 0};
     return;
   }
-  if (!gdk_x11_screen_supports_net_wm_hint(
-          FScreen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
+  if (!WindowManagerSupports(X, Root, "_NET_REQUEST_FRAME_EXTENTS")) {
     FAnswer = Guess;
     return;
   }

@@ -28,6 +28,14 @@ std::vector<long> Longs(Display* X, Window Xid, const char* Name, Atom Wanted, l
 
 }  // namespace
 
+void InternAtoms(Display* X, std::initializer_list<const char*> Names) {
+  std::vector<char*> Asked;
+  for (const char* Name : Names)
+    Asked.push_back(const_cast<char*>(Name));
+  std::vector<Atom> Atoms(Asked.size());
+  XInternAtoms(X, Asked.data(), static_cast<int>(Asked.size()), False, Atoms.data());
+}
+
 std::vector<Window> Windows(Display* X, Window Xid, const char* Name, long Count) {
   const std::vector<long> Read = Longs(X, Xid, Name, XA_WINDOW, Count);
   return {Read.begin(), Read.end()};
@@ -42,6 +50,12 @@ bool WindowManagerRuns(Display* X, Window Root) {
   if (Check.size() != 1) return false;
   const auto Own = static_cast<Window>(Check[0]);
   return Longs(X, Own, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1) == Check;
+}
+
+bool WindowManagerSupports(Display* X, Window Root, const char* Hint) {
+  const std::vector<long> Supported = Longs(X, Root, "_NET_SUPPORTED", XA_ATOM, 4096);
+  return std::find(Supported.begin(), Supported.end(),
+                   static_cast<long>(XInternAtom(X, Hint, False))) != Supported.end();
 }
 
 void SendToWindowManager(Display* X, Window Root, Window Xid, const char* Name,

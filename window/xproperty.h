@@ -5,7 +5,12 @@
 
 #include <X11/Xlib.h>
 
+#include <initializer_list>
 #include <vector>
+
+// Interns Names in one round trip; Xlib keeps atoms, so that looking them up by name
+// later costs none.
+void InternAtoms(Display* X, std::initializer_list<const char*> Names);
 
 // Up to Count longs of a CARDINAL property of an X window; fewer when it has fewer.
 std::vector<long> Cardinals(Display* X, Window Xid, const char* Name, long Count);
@@ -16,6 +21,10 @@ std::vector<Window> Windows(Display* X, Window Xid, const char* Name, long Count
 // of its own on the root, and that window names itself, as the EWMH asks (a manager that
 // ended leaves the first behind).
 bool WindowManagerRuns(Display* X, Window Root);
+
+// Whether the window manager that runs lists Hint among what it supports
+// (_NET_SUPPORTED on Root).
+bool WindowManagerSupports(Display* X, Window Root, const char* Hint);
 
 // Sends the window manager (through Root) a request of type Name about Xid, as the EWMH
 // asks: five longs of data, the unused ones zero.
