@@ -92,6 +92,8 @@ std::int64_t TDesignFont::DesktopSize(GtkWidget* Window) const {
 
 std::int64_t TDesignFont::FittingSize(GtkWidget* Window, double Scale) const {
   const std::int64_t Desktop = DesktopSize(Window);
+  // No size is smaller than a tenth.
+  if (Desktop <= 1) return Desktop;
   const TFontPtr Font(pango_font_description_copy(gtk_widget_get_style(Window)->font_desc));
   const bool Absolute = pango_font_description_get_size_is_absolute(Font.get());
   // Each size measured loads the fonts at that size, a few milliseconds: measuring starts

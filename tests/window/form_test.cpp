@@ -803,10 +803,11 @@ TEST_P(DesktopFont, TheLayoutScalesAndItsTextsFitApart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, DesktopFont,
-    // The font asks for its scale too; the screen bounds any.
-    ::testing::Values(TScreen{10, 96, 1}, TScreen{12, 96, 1.25}, TScreen{15, 96, 1.5},
-                      TScreen{10, 120, 1.25}, TScreen{10, 144, 1.5}, TScreen{10, 192, 2},
-                      TScreen{10, 288, 2.25}, TScreen{250000, 96, 2.25},
+    // A desktop font smaller than the design's is used as it is; a larger one asks for its
+    // scale too; the screen bounds any.
+    ::testing::Values(TScreen{8, 96, 1}, TScreen{10, 96, 1}, TScreen{12, 96, 1.25},
+                      TScreen{15, 96, 1.5}, TScreen{10, 120, 1.25}, TScreen{10, 144, 1.5},
+                      TScreen{10, 192, 2}, TScreen{10, 288, 2.25}, TScreen{250000, 96, 2.25},
                       // Changed while the window is open.
                       TScreen{10, 192, 2, 0, 96}, TScreen{15, 96, 1.5, 10, 0},
                       TScreen{10, 96, 1, 20, 192}),
