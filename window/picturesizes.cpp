@@ -13,15 +13,6 @@ GdkPixbuf* PictureForSize(const TPictureSizes& Sizes, int Size) {
   return Sizes.empty() ? nullptr : Sizes.back().get();
 }
 
-TGListPtr WindowIconList(const TPictureSizes& Sizes) {
-  constexpr int Largest = 128;
-  GList* List = nullptr;
-  for (auto Each = Sizes.rbegin(); Each != Sizes.rend(); ++Each) {
-    if (gdk_pixbuf_get_width(Each->get()) <= Largest) List = g_list_prepend(List, Each->get());
-  }
-  return TGListPtr(List);
-}
-
 TGObjectPtr<GdkPixbuf> PixbufOf(const TPicture& Picture) {
   const auto Row = static_cast<std::size_t>(Picture.Width) * 4;
   if (Picture.Rgba.size() != Row * static_cast<std::size_t>(Picture.Height)) {

@@ -17,11 +17,5 @@ using TPictureSizes = std::vector<TGObjectPtr<GdkPixbuf>>;
 // else the largest; null when there is none.
 GdkPixbuf* PictureForSize(const TPictureSizes& Sizes, int Size);
 
-// The sizes a window's icon is shown at, as a list of the images, which it does not
-// reference: up to 128 pixels, the most a task switcher shows at twice the usual scale.
-// Each image goes to the X server with every window, and a 256-pixel one would take a
-// tenth of the time to the window.
-TGListPtr WindowIconList(const TPictureSizes& Sizes);
-
 // A picture the check read, as the toolkit draws it.
 TGObjectPtr<GdkPixbuf> PixbufOf(const TPicture& Picture);

@@ -7,12 +7,7 @@
 #include <vector>
 
 #include "outptr.h"
-
-namespace {
-
-constexpr int LargestWindowIcon = 128;
-
-}  // namespace
+#include "windowicon.h"
 
 const TPictureSizes& TProgramIcon::Sizes(int Edge) {
   if (FFiles.empty()) throw std::runtime_error("The program's icon is missing from its resources");

@@ -4,6 +4,7 @@
 #include <gdk/gdkx.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -14,8 +15,8 @@ constexpr const char* IconKey = "jorv-icon";
 // of all its pixels (8 bytes each here).
 constexpr std::size_t PartLongs = 4096;
 
-void FreeIcon(gpointer List) noexcept {
-  g_list_free_full(static_cast<GList*>(List), g_object_unref);
+void FreeIcon(gpointer Sizes) noexcept {
+  delete static_cast<TPictureSizes*>(Sizes);
 }
 
 void WriteIcon(GtkWidget* Toplevel, gpointer) noexcept {
@@ -33,9 +34,9 @@ void WriteIcon(GtkWidget* Toplevel, gpointer) noexcept {
     Mode = PropModeAppend;
     Part.clear();
   };
-  for (auto* Each = static_cast<GList*>(g_object_get_data(G_OBJECT(Toplevel), IconKey)); Each;
-       Each = Each->next) {
-    GdkPixbuf* Image = GDK_PIXBUF(Each->data);
+  for (const auto& Each :
+       *static_cast<const TPictureSizes*>(g_object_get_data(G_OBJECT(Toplevel), IconKey))) {
+    GdkPixbuf* Image = Each.get();
     const int Width = gdk_pixbuf_get_width(Image);
     const int Height = gdk_pixbuf_get_height(Image);
     const int Channels = gdk_pixbuf_get_n_channels(Image);
@@ -61,17 +62,15 @@ void WriteIcon(GtkWidget* Toplevel, gpointer) noexcept {
 }  // namespace
 
 void SetWindowIcon(GtkWidget* Toplevel, const TPictureSizes& Sizes) {
-  const TGListPtr Shown = WindowIconList(Sizes);
-  if (!Shown) return;
-  const bool Connected = g_object_get_data(G_OBJECT(Toplevel), IconKey) != nullptr;
   // The window holds its own references, for as long as it may be realized again.
-  GList* Kept = g_list_copy_deep(
-      Shown.get(),
-      [](gconstpointer Image, gpointer) -> gpointer {
-        return g_object_ref(const_cast<gpointer>(Image));
-      },
-      nullptr);
-  g_object_set_data_full(G_OBJECT(Toplevel), IconKey, Kept, FreeIcon);
+  auto Kept = std::make_unique<TPictureSizes>();
+  for (const auto& Each : Sizes) {
+    if (gdk_pixbuf_get_width(Each.get()) <= LargestWindowIcon)
+      Kept->emplace_back(GDK_PIXBUF(g_object_ref(Each.get())));
+  }
+  if (Kept->empty()) return;
+  const bool Connected = g_object_get_data(G_OBJECT(Toplevel), IconKey) != nullptr;
+  g_object_set_data_full(G_OBJECT(Toplevel), IconKey, Kept.release(), FreeIcon);
   if (!Connected) g_signal_connect(Toplevel, "realize", G_CALLBACK(WriteIcon), nullptr);
   if (gtk_widget_get_realized(Toplevel)) WriteIcon(Toplevel, nullptr);
 }
