@@ -5,6 +5,7 @@
 
 #include "announce.h"
 #include "charclass.h"
+#include "desktopchange.h"
 #include "errorreport.h"
 #include "layoutscale.h"
 #include "screenroom.h"
@@ -71,26 +72,6 @@ void Centre(GtkWidget* Dialog, const TScreenRoom& Room) {
   gtk_window_move(GTK_WINDOW(Dialog), Origin.x, Origin.y);
 }
 
-// The desktop's resolution, font or theme changed while the report is open: its picture is
-// scaled again, and the report, which the toolkit has resized, centred again, once every
-// control has its new style.
-void FollowTheDesktop(GtkWidget* Dialog, GtkStyle*, gpointer) noexcept {
-  if (g_object_get_data(G_OBJECT(Dialog), "jorv-follow")) return;
-  const guint Source = g_idle_add_full(
-      G_PRIORITY_HIGH_IDLE,
-      [](gpointer Data) noexcept -> gboolean {
-        GtkWidget* Changed = GTK_WIDGET(Data);
-        g_object_set_data(G_OBJECT(Changed), "jorv-follow", nullptr);
-        // Not once it is answered and gone.
-        if (!gtk_widget_get_visible(Changed)) return G_SOURCE_REMOVE;
-        ScaleErrorPicture(Changed);
-        Centre(Changed, FindScreenRoom(Changed));
-        return G_SOURCE_REMOVE;
-      },
-      g_object_ref(Dialog), g_object_unref);
-  g_object_set_data(G_OBJECT(Dialog), "jorv-follow", GUINT_TO_POINTER(Source));
-}
-
 // Whether a window of this process has the keyboard focus: a report about what the person
 // just did there may take it over, one that appears on its own may not.
 bool OneOfOursIsActive() {
@@ -147,7 +128,14 @@ TToplevelPtr BuildErrorReport(const std::string& Title, const std::string& Subje
   const TScreenRoom Room = FindScreenRoom(Dialog.get());
   FitTheWorkArea(Dialog.get(), Label, Room);
   Centre(Dialog.get(), Room);
-  g_signal_connect(Dialog.get(), "style-set", G_CALLBACK(FollowTheDesktop), nullptr);
+  // The desktop's resolution, font or theme changed while the report is open: its picture
+  // is scaled again, and the report, which the toolkit has resized, centred again.
+  FollowDesktopChanges(Dialog.get(), [Report = Dialog.get()] {
+    // Not once it is answered.
+    if (!gtk_widget_get_visible(Report)) return;
+    ScaleErrorPicture(Report);
+    Centre(Report, FindScreenRoom(Report));
+  });
   return Dialog;
 }
 

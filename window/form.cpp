@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "desktopchange.h"
 #include "groupbox.h"
 #include "linkbox.h"
 #include "outptr.h"
@@ -152,31 +153,14 @@ TForm::TForm(std::string_view Design, const char* WindowName,
 TForm::~TForm() {
   // The window goes with the form: that is no closing.
   g_signal_handlers_disconnect_by_data(FWindow.get(), this);
-  if (FLayOutAgain) g_source_remove(FLayOutAgain);
 }
 
 void TForm::Show() {
   if (!FDesign) {
     LayOut();
-    g_signal_connect(FWindow.get(), "style-set", G_CALLBACK(StyleChanged), this);
+    FollowDesktopChanges(FWindow.get(), [this] { DesktopChanged(); });
   }
   gtk_widget_show(FWindow.get());
-}
-
-void TForm::StyleChanged(GtkWidget*, GtkStyle*, gpointer Data) noexcept {
-  auto& Form = *static_cast<TForm*>(Data);
-  if (Form.FLayingOut || Form.FLayOutAgain) return;
-  // A new resolution restyles every control, one by one; GTK resizes and redraws after
-  // its high-priority idle work.
-  Form.FLayOutAgain = g_idle_add_full(
-      G_PRIORITY_HIGH_IDLE,
-      [](gpointer Changed) noexcept -> gboolean {
-        auto& Again = *static_cast<TForm*>(Changed);
-        Again.FLayOutAgain = 0;
-        Again.DesktopChanged();
-        return G_SOURCE_REMOVE;
-      },
-      &Form, nullptr);
 }
 
 int TForm::DesignLeft(const char* Name) const {

@@ -99,8 +99,9 @@ class TForm {
   // the addresses that do not fit, keeps the design's text colours readable on the theme,
   // and centres the window in the work area, clear of another window of this program.
   void LayOut();
-  // The desktop's resolution, font or theme changed while the window exists: a subclass
-  // lays it out again, under the guard its event handlers run under.
+  // The desktop's resolution, font or theme changed while the window exists (see
+  // FollowDesktopChanges): a subclass lays it out again, under the guard its event
+  // handlers run under.
   virtual void DesktopChanged() = 0;
 
   static constexpr std::size_t MaxLabelLines = 64;
@@ -114,9 +115,6 @@ class TForm {
   // Gives text drawn in a colour of the design a readable colour on the theme's
   // background (see ReadableTextColour).
   void KeepColoursReadable();
-  // A change of the window's style that the layout did not make itself comes from the
-  // desktop: the window is laid out again once the change is complete, before it is drawn.
-  static void StyleChanged(GtkWidget* Window, GtkStyle* Previous, gpointer Form) noexcept;
   // The left edge of a control, or of the link around it, in the design.
   int DesignLeft(const char* Name) const;
   // Shortens the addresses SetAddressText gave that do not fit, in the Font and at the
@@ -139,6 +137,4 @@ class TForm {
   // Read as the window is first laid out.
   std::optional<TDesignLayout> FDesign;
   double FScale = 1;
-  bool FLayingOut = false;
-  guint FLayOutAgain = 0;
 };

@@ -10,27 +10,8 @@
 #include "textcolour.h"
 #include "textlimit.h"
 
-namespace {
-
-// Set while the window is laid out.
-class TLayingOut {
- public:
-  explicit TLayingOut(bool& Flag) : FFlag(Flag) { FFlag = true; }
-  TLayingOut(const TLayingOut&) = delete;
-  TLayingOut& operator=(const TLayingOut&) = delete;
-  ~TLayingOut() { FFlag = false; }
-
- private:
-  bool& FFlag;
-};
-
-}  // namespace
-
 void TForm::LayOut() {
   GtkWidget* Window = FWindow.get();
-  // Our own font and colour changes set the window's style too: they are no change of
-  // the desktop's.
-  const TLayingOut Now(FLayingOut);
   if (FDesign) {
     FDesignFont.Reset(Window);
   } else {

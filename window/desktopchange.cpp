@@ -1,0 +1,54 @@
+#include "desktopchange.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* WatchKey = "jorv-desktop-watch";
+
+struct TWatch {
+  std::function<void()> Changed;
+  guint Pending = 0;
+  bool Running = false;
+};
+
+void EndWatch(gpointer Data) noexcept {
+  auto* Watch = static_cast<TWatch*>(Data);
+  if (Watch->Pending) g_source_remove(Watch->Pending);
+  delete Watch;
+}
+
+void Restyled(GtkWidget*, GtkStyle*, gpointer Data) noexcept {
+  auto& Watch = *static_cast<TWatch*>(Data);
+  if (Watch.Running || Watch.Pending) return;
+  // GTK resizes and redraws after its high-priority idle work.
+  Watch.Pending = g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE,
+      [](gpointer Restyling) noexcept -> gboolean {
+        auto& Now = *static_cast<TWatch*>(Restyling);
+        Now.Pending = 0;
+        Now.Running = true;
+        Now.Changed();
+        Now.Running = false;
+        return G_SOURCE_REMOVE;
+      },
+      &Watch, nullptr);
+}
+
+void Destroyed(GtkWidget* Window, gpointer) noexcept {
+  g_object_set_data(G_OBJECT(Window), WatchKey, nullptr);
+}
+
+}  // namespace
+
+void FollowDesktopChanges(GtkWidget* Window, std::function<void()> Changed) {
+  if (gpointer Old = g_object_get_data(G_OBJECT(Window), WatchKey)) {
+    g_signal_handlers_disconnect_by_data(Window, Old);
+  } else {
+    g_signal_connect(Window, "destroy", G_CALLBACK(Destroyed), nullptr);
+  }
+  auto Watch = std::make_unique<TWatch>();
+  Watch->Changed = std::move(Changed);
+  g_signal_connect(Window, "style-set", G_CALLBACK(Restyled), Watch.get());
+  g_object_set_data_full(G_OBJECT(Window), WatchKey, Watch.release(), EndWatch);
+}
