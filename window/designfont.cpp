@@ -55,14 +55,18 @@ void TDesignFont::Add(GtkWidget* Control, int Width) {
   FControls.push_back({Control, Width});
 }
 
-double TDesignFont::Overflow(GtkWidget* Window, const TText& Text,
-                             const PangoFontDescription* Font) {
-  const TGObjectPtr<PangoLayout> Layout(
-      gtk_widget_create_pango_layout(Window, gtk_label_get_text(GTK_LABEL(Text.Label))));
+std::pair<int, int> TextExtent(GtkWidget* Label, const char* Text,
+                               const PangoFontDescription* Font) {
+  const TGObjectPtr<PangoLayout> Layout(gtk_widget_create_pango_layout(Label, Text));
   pango_layout_set_font_description(Layout.get(), Font);
-  pango_layout_set_attributes(Layout.get(), gtk_label_get_attributes(GTK_LABEL(Text.Label)));
+  pango_layout_set_attributes(Layout.get(), gtk_label_get_attributes(GTK_LABEL(Label)));
   int Width = 0;
   pango_layout_get_pixel_size(Layout.get(), &Width, nullptr);
+  return {Width, PANGO_PIXELS(pango_layout_get_baseline(Layout.get()))};
+}
+
+double TDesignFont::Overflow(const TText& Text, const PangoFontDescription* Font) {
+  const int Width = TextExtent(Text.Label, gtk_label_get_text(GTK_LABEL(Text.Label)), Font).first;
   return double(Width) / std::max(1, Text.Width);
 }
 
@@ -107,7 +111,7 @@ std::int64_t TDesignFont::FittingSize(GtkWidget* Window, double Scale) const {
   SetSize(Font.get(), Start, Absolute);
   std::vector<std::pair<double, TText>> Measured;
   for (const TText& Text : Texts(Scale))
-    Measured.emplace_back(Overflow(Window, Text, Font.get()), Text);
+    Measured.emplace_back(Overflow(Text, Font.get()), Text);
   if (Measured.empty()) return Desktop;
   // The text that overflows most at the first size most often overflows first at any
   // other: measured first, it alone settles most sizes that do not fit, and the fonts of
@@ -116,9 +120,8 @@ std::int64_t TDesignFont::FittingSize(GtkWidget* Window, double Scale) const {
                    [](const auto& A, const auto& B) { return A.first > B.first; });
   const auto Fits = [&](std::int64_t Tenths) {
     SetSize(Font.get(), Tenths, Absolute);
-    return std::all_of(Measured.begin(), Measured.end(), [&](const auto& Each) {
-      return Overflow(Window, Each.second, Font.get()) <= 1;
-    });
+    return std::all_of(Measured.begin(), Measured.end(),
+                       [&](const auto& Each) { return Overflow(Each.second, Font.get()) <= 1; });
   };
   // Finer steps than tenths look no different and cost more fonts to load. Widths grow
   // about in proportion to the size, but hinting makes them step: the proportional guess

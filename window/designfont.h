@@ -7,9 +7,15 @@
 #include <gtk/gtk.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "gtkptr.h"
+
+// The width of Text, and its baseline, in pixels, as Label would draw it in Font, with the
+// label's attributes.
+std::pair<int, int> TextExtent(GtkWidget* Label, const char* Text,
+                               const PangoFontDescription* Font);
 
 class TDesignFont {
  public:
@@ -37,7 +43,7 @@ class TDesignFont {
   };
 
   // How far Text, against its width, overflows at Font: at most 1 when it fits.
-  static double Overflow(GtkWidget* Window, const TText& Text, const PangoFontDescription* Font);
+  static double Overflow(const TText& Text, const PangoFontDescription* Font);
   // The texts and their widths in a design scaled by Scale.
   std::vector<TText> Texts(double Scale) const;
 

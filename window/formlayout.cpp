@@ -63,15 +63,9 @@ void TForm::KeepColoursReadable() {
 void TForm::FitAddresses(double Scale, const PangoFontDescription* Font) const {
   for (const TAddressText& Each : FAddresses) {
     const int Room = ScaledEdge(Each.Right, Scale) - ScaledEdge(Each.Left, Scale);
-    // The width of Text in the label, and its baseline, in pixels.
+    // As the label shows Text.
     const auto Measure = [&](const std::string& Text, const PangoFontDescription* In) {
-      const TGObjectPtr<PangoLayout> Layout(gtk_widget_create_pango_layout(
-          Each.Label, Shortened(Text, MaxLabelLines, MaxLabelChars).c_str()));
-      pango_layout_set_font_description(Layout.get(), In);
-      pango_layout_set_attributes(Layout.get(), gtk_label_get_attributes(GTK_LABEL(Each.Label)));
-      int Width = 0;
-      pango_layout_get_pixel_size(Layout.get(), &Width, nullptr);
-      return std::pair{Width, PANGO_PIXELS(pango_layout_get_baseline(Layout.get()))};
+      return TextExtent(Each.Label, Shortened(Text, MaxLabelLines, MaxLabelChars).c_str(), In);
     };
     const auto Fits = [&](const std::string& Address) {
       return Measure(Each.Prefix + Address, Font).first <= Room;
