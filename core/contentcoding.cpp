@@ -7,7 +7,10 @@
 #include <zstd_errors.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "freewith.h"

@@ -1,6 +1,8 @@
 #include "httpclient.h"
 
 #include <glib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +41,10 @@ std::string OtherTransferCodings(std::string_view Value, std::string Before) {
   return Before;
 }
 
+std::string UnknownCodings(const std::string& Codings) {
+  return "the reply uses a transfer coding (" + OneLine(Codings, 100) + ") that is not understood";
+}
+
 }  // namespace
 
 THttpClient::THttpClient() : FHandle(curl_easy_init()) {
@@ -61,6 +67,16 @@ THttpClient::THttpClient() : FHandle(curl_easy_init()) {
   SetOption(CURLOPT_WRITEDATA, this);
   SetOption(CURLOPT_HEADERFUNCTION, &THttpClient::ReadHeader);
   SetOption(CURLOPT_HEADERDATA, this);
+  SetOption(CURLOPT_SOCKOPTFUNCTION, &THttpClient::SocketOpened);
+  SetOption(CURLOPT_SOCKOPTDATA, this);
+  SetOption(CURLOPT_CLOSESOCKETFUNCTION, &THttpClient::CloseSocket);
+  SetOption(CURLOPT_CLOSESOCKETDATA, this);
+}
+
+// The handle closes a connection it kept through CloseSocket: first, while the members
+// that it reaches are still there.
+THttpClient::~THttpClient() {
+  FHandle.reset();
 }
 
 template <typename T>
@@ -120,12 +136,10 @@ std::string THttpClient::Get(const std::string& Url) {
   SetAddress(Url);
   SetOption(CURLOPT_HTTPGET, 1L);
   Perform("GET", Url);
-  // libcurl undoes "chunked" alone and hands any other transfer coding on as the body.
-  if (!FTransferCodings.empty()) {
+  // Older libcurl undoes "chunked" alone and hands any other transfer coding on as the body.
+  if (!FTransferCodings.empty())
     throw std::runtime_error("GET " + ShownAddress(Url) +
-                             " failed: the reply uses the transfer coding \"" +
-                             OneLine(FTransferCodings, 100) + "\", which is not understood");
-  }
+                             " failed: " + UnknownCodings(FTransferCodings));
   try {
     // An empty body is empty whatever coding it names: there is nothing to undo.
     if (!FContentEncoding.empty() && !FBody.empty())
@@ -148,6 +162,8 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
   FOutOfMemory = false;
   FResponseCode = 0;
   FErrorBuffer[0] = '\0';
+  FSockets.clear();
+  FPeerReached = false;
   const std::string Request = std::string(Method) + " " + ShownAddress(Url);
   const std::string OutOfTime =
       Request + " failed: timed out (all requests together may take " + Seconds(FTotalTimeMs) + ")";
@@ -181,18 +197,16 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
     if (Sent == 0 && ConnectTimeoutMs > 0 && (TimeoutMs == 0 || ConnectTimeoutMs < TimeoutMs)) {
       // The limit to connect covers the TLS handshake too: a server that took the
       // connection and never answered the handshake is another fault than no server.
-      // libcurl records the local port once the TCP connection is made.
-      long LocalPort = 0;
-      curl_easy_getinfo(FHandle.get(), CURLINFO_LOCAL_PORT, &LocalPort);
       throw std::runtime_error(Request + " failed: " +
-                               (LocalPort > 0 ? "the TLS handshake did not finish within "
-                                              : "could not connect within ") +
+                               (FPeerReached ? "the TLS handshake did not finish within "
+                                             : "could not connect within ") +
                                Seconds(ConnectTimeoutMs));
     }
     if (LimitedByTotal) throw std::runtime_error(OutOfTime);
   }
-  // libcurl's buffer for one header line stops at 100 KiB and reports it as this.
-  if (Code == CURLE_OUT_OF_MEMORY) {
+  // libcurl's buffer for one header line stops at 100 KiB, reported as out of memory
+  // before libcurl 8.6 and as CURLE_TOO_LARGE (100, a name older headers lack) since.
+  if (Code == CURLE_OUT_OF_MEMORY || Code == static_cast<CURLcode>(100)) {
     throw std::runtime_error(Request + " failed: a header line of the reply is over 100 KiB");
   }
   // The server wrote the reason phrase, and anyone on a plain-http path could have.
@@ -205,6 +219,14 @@ void THttpClient::Perform(const char* Method, const std::string& Url) {
   if (FResponseCode >= 100 && FResponseCode < 200) {
     throw std::runtime_error(Request + " failed: the server sent only an interim reply (" +
                              StatusText() + "), never a final one");
+  }
+  // libcurl 8 refuses a transfer coding it does not undo as it reads the header, before
+  // handing it over: content decoding is off, so nothing else gives this code.
+  if (Code == CURLE_BAD_CONTENT_ENCODING) {
+    throw std::runtime_error(Request + " failed: " +
+                             UnknownCodings(FTransferCodings.empty()
+                                                ? std::string("other than chunked")
+                                                : FTransferCodings));
   }
   if (Code != CURLE_OK) {
     std::string Reason = FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(Code);
@@ -282,4 +304,21 @@ std::size_t THttpClient::ReadHeader(char* Data, std::size_t Size, std::size_t Co
     }
   }
   return Bytes;
+}
+
+int THttpClient::SocketOpened(void* Self, curl_socket_t Socket, curlsocktype) noexcept {
+  auto& Client = *static_cast<THttpClient*>(Self);
+  return Client.Keep([&] { Client.FSockets.push_back(Socket); }) ? CURL_SOCKOPT_OK
+                                                                 : CURL_SOCKOPT_ERROR;
+}
+
+int THttpClient::CloseSocket(void* Self, curl_socket_t Socket) noexcept {
+  auto& Client = *static_cast<THttpClient*>(Self);
+  if (std::find(Client.FSockets.begin(), Client.FSockets.end(), Socket) != Client.FSockets.end()) {
+    sockaddr_storage Peer{};
+    socklen_t Size = sizeof Peer;
+    if (getpeername(Socket, reinterpret_cast<sockaddr*>(&Peer), &Size) == 0)
+      Client.FPeerReached = true;
+  }
+  return close(Socket);
 }

@@ -13,6 +13,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "curlptr.h"
 
@@ -21,6 +22,7 @@ class THttpClient {
   THttpClient();
   THttpClient(const THttpClient&) = delete;
   THttpClient& operator=(const THttpClient&) = delete;
+  ~THttpClient();
 
   // Both throw std::runtime_error when the address is not a valid http or https
   // address, when the transfer fails or runs out of time, or when the reply is not a
@@ -63,6 +65,10 @@ class THttpClient {
                                void* Self) noexcept;
   static std::size_t ReadHeader(char* Data, std::size_t Size, std::size_t Count,
                                 void* Self) noexcept;
+  // Note the sockets of the request, and whether one reached its peer before it closed:
+  // libcurl's own record of that varies with its version.
+  static int SocketOpened(void* Self, curl_socket_t Socket, curlsocktype Purpose) noexcept;
+  static int CloseSocket(void* Self, curl_socket_t Socket) noexcept;
   // Runs Store, which keeps what libcurl handed over; false when memory ran out.
   template <typename F>
   bool Keep(F&& Store) noexcept {
@@ -93,4 +99,6 @@ class THttpClient {
   bool FTooLarge = false;
   bool FOutOfMemory = false;
   long FResponseCode = 0;
+  std::vector<curl_socket_t> FSockets;  // opened for the request under way
+  bool FPeerReached = false;
 };

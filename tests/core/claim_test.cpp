@@ -13,8 +13,13 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "claimsquatter.h"
 #include "instancelock.h"
@@ -66,19 +71,35 @@ TEST(WindowClaim, EverySpellingOfOneFileOnOneDisplayIsOneKey) {
       Second.Claim(WindowClaimKey(Dir / "a/other.xml", ":0"), News("2.1.0.0"));
   EXPECT_TRUE(Other.Show && Other.Unclaimed.empty()) << Other.Unclaimed;
 
-  // Two file systems number their files alike: the roots of /proc and /sys are both 1.
-  struct stat Proc {};
-  struct stat Sys {};
-  ASSERT_EQ(stat("/proc", &Proc), 0);
-  ASSERT_EQ(stat("/sys", &Sys), 0);
-  ASSERT_EQ(Proc.st_ino, Sys.st_ino) << "procfs and sysfs number their roots alike";
-  EXPECT_NE(WindowClaimKey("/proc", ":0"), WindowClaimKey("/sys", ":0"));
-
   // A missing configuration is reported by one window too, however it was spelled.
   const std::string Missing = WindowClaimKey(Dir / "a/missing.xml", ":0");
   EXPECT_EQ(WindowClaimKey(Dir / "folder/../a/missing.xml", ":0"), Missing);
   EXPECT_EQ(WindowClaimKey(Dir / "folder/missing.xml", ":0"), Missing);
   EXPECT_NE(WindowClaimKey(Dir / "a/gone.xml", ":0"), Missing);
+}
+
+// Two file systems number their files alike (the roots of /proc, /sys and any tmpfs are
+// all 1): found among this machine's mounts, as a chroot may have /proc alone.
+TEST(WindowClaim, FilesOfTwoFileSystemsAreTwoKeys) {
+  std::map<ino_t, std::pair<dev_t, std::string>> Roots;
+  std::ifstream Mounts("/proc/self/mountinfo");
+  std::string Line;
+  while (std::getline(Mounts, Line)) {
+    std::istringstream Fields(Line);
+    std::string Skipped;
+    std::string Point;
+    Fields >> Skipped >> Skipped >> Skipped >> Skipped >> Point;
+    if (Point.find('\\') != std::string::npos) continue;  // an escaped blank: not worth it
+    struct stat Root {};
+    if (stat(Point.c_str(), &Root) != 0) continue;
+    const auto [Seen, Fresh] = Roots.try_emplace(Root.st_ino, Root.st_dev, Point);
+    if (!Fresh && Seen->second.first != Root.st_dev) {
+      EXPECT_NE(WindowClaimKey(Seen->second.second, ":0"), WindowClaimKey(Point, ":0"))
+          << Seen->second.second << " and " << Point;
+      return;
+    }
+  }
+  GTEST_SKIP() << "no two mounted file systems here give their roots the same number";
 }
 
 TEST(WindowClaim, ALaterStartIsToldWhatStays) {

@@ -129,7 +129,7 @@ TEST(HttpClient, TransportFailuresNameTheAddress) {
   // https spoken to a plain http port: the reason says what the maker most likely mixed up.
   // The plain server answers at once, but a loaded machine must not turn that into a timeout.
   Client.ConnectTimeoutMs = 5000;
-  TTestServer Plain;
+  TRawServer Plain("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   const std::string Mixed = ErrorOf([&] { Client.Head("https" + Plain.Url("/check").substr(4)); });
   EXPECT_NE(Mixed.find("wrong version number; the port may be serving plain http"),
             std::string::npos)
@@ -275,7 +275,7 @@ TEST(HttpClient, HostileRepliesGiveHonestResults) {
        "<A/>\n", ""},
       {"gzip as a transfer coding, handed on compressed",
        "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n30\r\n" + Gzip + "\r\n0\r\n\r\n",
-       "", "the reply uses the transfer coding \"gzip\", which is not understood"},
+       "", "failed: the reply uses a transfer coding ("},
       {"switching protocols as the last reply, called an empty reply",
        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\nConnection: Upgrade\r\n\r\n", "",
        "the server sent only an interim reply (HTTP/1.1 101 Switching Protocols), never a final "

@@ -2,6 +2,7 @@
 // and text colours kept readable on the theme's background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "layoutscale.h"

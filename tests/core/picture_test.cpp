@@ -1,9 +1,13 @@
 // The check's reading of a configured icon: whole raster pictures of bounded size only,
 // scaled down to what the window can show.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "picturefile.h"
 #include "testutil.h"
@@ -19,13 +23,59 @@ std::string BitmapHeader(std::uint32_t Width, std::uint32_t Height) {
          std::string(4096, '\x7f');
 }
 
+// A PNG chunk: its length, type, data and checksum.
+std::string PngChunk(const std::string& Type, const std::string& Data) {
+  std::string Chunk;
+  const auto BigEndian = [&Chunk](std::uint32_t Value) {
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+      Chunk += static_cast<char>(Value >> Shift & 0xFF);
+  };
+  BigEndian(static_cast<std::uint32_t>(Data.size()));
+  const std::string Summed = Type + Data;
+  Chunk += Summed;
+  BigEndian(static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(Summed.data()), static_cast<uInt>(Summed.size()))));
+  return Chunk;
+}
+
+// An Adam7-interlaced RGB PNG in one colour: seven passes of rows, each narrower than the
+// picture. gdk-pixbuf writes no interlaced PNG, so it is put together here.
+std::string InterlacedPngFile(std::uint32_t Width, std::uint32_t Height) {
+  std::string Header;
+  for (const std::uint32_t Side : {Width, Height})
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+      Header += static_cast<char>(Side >> Shift & 0xFF);
+  Header += std::string("\x08\x02\0\0\x01", 5);  // 8 bits, RGB, interlaced
+  const struct {
+    std::uint32_t X, Y, StepX, StepY;
+  } Passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  std::string Rows;
+  for (const auto& Pass : Passes) {
+    const std::uint32_t Columns =
+        Width > Pass.X ? (Width - Pass.X + Pass.StepX - 1) / Pass.StepX : 0;
+    const std::uint32_t Lines =
+        Height > Pass.Y ? (Height - Pass.Y + Pass.StepY - 1) / Pass.StepY : 0;
+    if (Columns == 0) continue;
+    for (std::uint32_t Line = 0; Line < Lines; ++Line) {
+      Rows += '\0';  // no filter
+      for (std::uint32_t Column = 0; Column < Columns; ++Column)
+        Rows += "\x5B\x3F\x8C";
+    }
+  }
+  std::vector<Bytef> Packed(compressBound(static_cast<uLong>(Rows.size())));
+  uLongf PackedSize = Packed.size();
+  compress(Packed.data(), &PackedSize, reinterpret_cast<const Bytef*>(Rows.data()),
+           static_cast<uLong>(Rows.size()));
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", Header) +
+         PngChunk("IDAT", std::string(reinterpret_cast<const char*>(Packed.data()), PackedSize)) +
+         PngChunk("IEND", "");
+}
+
 // Each row is an icon file that once gave a wrong picture, took hours or gigabytes.
 TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
   TTempDir Dir;
   const std::string Png = PngFile(48, 48);
-  // Seven passes of rows, each shorter than the picture's.
-  RunTool({"convert", "-size", "37x23", "xc:#5B3F8C", "-interlace", "PNG", Dir / "made.png"});
-  const std::string Interlaced = ReadFile(Dir / "made.png");
   // The smallest GIF: gdk-pixbuf writes none.
   const std::string Gif(
       "GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02"
@@ -44,7 +94,7 @@ TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
       {"a BMP", "icon.bmp", PngFile(48, 48, "bmp"), ""},
       {"an ICO", "icon.ico", PngFile(48, 48, "ico"), ""},
       {"a GIF", "icon.gif", Gif, "", 1, 1},
-      {"an interlaced PNG", "interlaced.png", Interlaced, "", 37, 23},
+      {"an interlaced PNG", "interlaced.png", InterlacedPngFile(37, 23), "", 37, 23},
       {"a common export size, read as large as the window shows it", "large.png",
        PngFile(1024, 512), "", 256, 128},
       {"a large JPEG, decoded at a fraction of its size", "large.jpg", PngFile(2000, 1000, "jpeg"),

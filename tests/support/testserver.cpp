@@ -1,6 +1,7 @@
 #include "testserver.h"
 
 #include <arpa/inet.h>
+#include <glib.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -122,8 +123,12 @@ void TRawServer::Serve() {
     std::string Request;
     char Buffer[4096];
     ssize_t Read = 0;
-    while (Request.find("\r\n\r\n") == std::string::npos &&
-           (Read = recv(Connection, Buffer, sizeof Buffer, 0)) > 0) {
+    // Bytes that begin no request (a TLS hello) are answered at once, as plain servers do.
+    const auto Whole = [&Request] {
+      return Request.find("\r\n\r\n") != std::string::npos ||
+             (!Request.empty() && !g_ascii_isupper(Request[0]));
+    };
+    while (!Whole() && (Read = recv(Connection, Buffer, sizeof Buffer, 0)) > 0) {
       Request.append(Buffer, static_cast<std::size_t>(Read));
     }
     send(Connection, FReply.data(), FReply.size(), MSG_NOSIGNAL);

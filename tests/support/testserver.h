@@ -86,7 +86,7 @@ class TFullListener {
 
 // A server on 127.0.0.1 that answers every request with the same bytes, sent as they
 // are (status line and headers included), then closes the connection: for replies no
-// well-behaved server library would write.
+// well-behaved server library would write. What is no HTTP request is answered at once.
 class TRawServer {
  public:
   explicit TRawServer(std::string Reply);
