@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "endtoend.h"
 
@@ -142,7 +145,22 @@ TEST_F(EndToEnd, TheLayerIsTheBuildsOwnAndNothingIsWritten) {
             "memory file: File too large\n");
   EXPECT_FALSE(X->AnyWindowMapped());
 
-  // A window and a report leave a fresh home as they found it.
+  // A window and a report leave a fresh home as they found it, but for fontconfig's own
+  // cache: fontconfig keeps one there, for any program that draws text, where the
+  // system's is out of date (as in a fresh chroot). Each such file is fontconfig's by its
+  // name and first bytes, so a file of the program's own still shows.
+  const auto FontconfigCache = [](const std::filesystem::path& Path) {
+    const std::string Name = Path.filename();
+    if (Path.parent_path().filename() != "fontconfig") return false;
+    if (std::filesystem::is_directory(Path)) return false;
+    const std::string Contents = ReadFile(Path);
+    if (Name == "CACHEDIR.TAG")
+      return Contents.rfind("Signature: 8a477f597d28d172789f06886806bc55", 0) == 0;
+    // FC_CACHE_MAGIC_MMAP, in the machine's order.
+    const std::uint32_t Magic = 0xFC02FC04;
+    return Name.find(".cache-") != std::string::npos && Contents.size() >= sizeof Magic &&
+           std::memcmp(Contents.data(), &Magic, sizeof Magic) == 0;
+  };
   std::filesystem::create_directories(Dir / "home");
   const std::vector<std::string> FreshHome = {"HOME=" + (Dir / "home"), "XDG_CACHE_HOME",
                                               "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
@@ -155,8 +173,11 @@ TEST_F(EndToEnd, TheLayerIsTheBuildsOwnAndNothingIsWritten) {
     X->PressKeys({Code == 200 ? "Escape" : "Return"});
     EXPECT_EQ(Program->Wait(), 0);
     std::vector<std::string> Written;
-    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Dir / "home"))
-      Written.push_back(Entry.path());
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Dir / "home")) {
+      const std::string Relative = std::filesystem::relative(Entry.path(), Dir / "home");
+      if (Relative != ".cache" && Relative != ".cache/fontconfig" && !FontconfigCache(Entry.path()))
+        Written.push_back(Relative);
+    }
     EXPECT_EQ(Written, std::vector<std::string>{}) << Code;
   }
 }
