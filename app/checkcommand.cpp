@@ -167,15 +167,19 @@ std::string WrongRelease(const TUpdateCheck& Check) {
   return {};
 }
 
-std::string Decision(const TUpdateCheck& Check) {
-  if (Check.Newer()) return "a newer version is available: the window would be shown";
+// What users would get, and, where the gate fails though the check decides (Wrong), that
+// it fails: the line agrees with the exit status.
+std::string Decision(const TUpdateCheck& Check, const std::string& Wrong) {
+  const std::string Fails =
+      Wrong.empty() ? "" : "; but users would get this release wrongly (see stderr)";
+  if (Check.Newer()) return "a newer version is available: the window would be shown" + Fails;
   const std::string Undecided = Check.Undecided();
   if (!Undecided.empty()) {
     return "cannot decide, as " + Undecided +
            ": no user would be offered an update; jorvUpdate would end silently and say why "
            "on stderr";
   }
-  return "no newer version: jorvUpdate would end silently";
+  return "no newer version: jorvUpdate would end silently" + Fails;
 }
 
 }  // namespace
@@ -213,11 +217,11 @@ int RunCheckCommand(const std::string& ConfigurationFile, const std::string& Rep
       NewsOf(Check);
       ProgramIconFiles();
     }
-    Report("Decision", Decision(Check));
     // A release gate in a maker's build must fail where no user would be offered the
     // release, or would be offered it wrongly.
     const std::string Undecided = Check.Newer() ? "" : Check.Undecided();
     const std::string Wrong = Undecided.empty() ? WrongRelease(Check) : "";
+    Report("Decision", Decision(Check, Wrong));
     if (Undecided.empty() && Wrong.empty()) return FinishOutput(Check.Newer() ? 100 : 0);
     FinishOutput(1);
     WriteLogLine("jorvUpdate", Check.AppName,

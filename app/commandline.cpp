@@ -36,6 +36,19 @@ const char* const Description =
     "the release wrongly (a download link that opens nothing, say), with the reason on\n"
     "stderr; a maker's build can stop on 1.\n";
 
+// The option of a run that opens no window (--check, --version, --help), or empty.
+std::string_view WindowlessOption(int Argc, char** Argv) {
+  for (int I = 1; I < Argc; ++I) {
+    const std::string_view Argument = Argv[I];
+    if (Argument == "--") break;
+    if (Argument == "--check" || Argument == "--version" || Argument == "--help" ||
+        Argument == "-h" || Argument == "-?") {
+      return Argument;
+    }
+  }
+  return {};
+}
+
 // GTK's options matter only to a run that may open a window, and taking them in loads the
 // window layer and starts part of the toolkit (its modules among them, --gtk-module's
 // too): the group is added only when such a run names an option that is not ours, or when
@@ -116,7 +129,16 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   // GLib filled it while parsing; it is ours to free.
   const TGCharPtr ConfigHolder(ConfigFile);
   const TGCharPtr ReplyHolder(ReplyFile);
-  if (!Parsed) throw TUsageError(Error->message);
+  if (!Parsed) {
+    std::string Message = Error->message;
+    const std::string_view Windowless = WindowlessOption(Argc, Argv);
+    if (!GtkOptions && !Windowless.empty() &&
+        g_error_matches(Error.get(), G_OPTION_ERROR, G_OPTION_ERROR_UNKNOWN_OPTION)) {
+      Message +=
+          " (GTK's options, such as --display, have no use with " + std::string(Windowless) + ")";
+    }
+    throw TUsageError(Message);
+  }
   if (Help || HelpAll || HelpGtk) {
     // GTK's options alone: the program's description, which points at them, is not theirs.
     if (HelpGtk && !HelpAll) g_option_context_set_description(Context.get(), nullptr);

@@ -54,7 +54,9 @@ TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
        "would open nothing, as only http and https addresses are opened"},
       {"a script", "", Reply("1.0.0.11", "javascript:alert(1)"), false, 1, "",
        "would open nothing, as only http and https addresses are opened"},
-      {"a page that reads as a host", "", Reply("1.0.0.11", "download.html"), false, 1, "",
+      {"a page that reads as a host", "", Reply("1.0.0.11", "download.html"), false, 1,
+       "Decision:          a newer version is available: the window would be shown; but users "
+       "would get this release wrongly (see stderr)\n",
        "AppWebPage \"download.html\" has no scheme and is no relative address"},
       {"an old version commented out first", "<!-- <AppVersLocal>1.0.0.0</AppVersLocal> -->\n",
        Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 1, "",
