@@ -12,23 +12,31 @@ build_preset() {
 # The reproducible xz of a tar stream: one thread, as more would write other bytes.
 xz_stream() { xz -T1 -6 -c; }
 
-# Makes FOLDER's tree, the files git tracks as they are now (or, without git, the files
-# under the current folder but the build folders), without debian/, into the upstream
-# tarball ORIG of VERSION: names sorted, owner root, times of the changelog's date.
+# Makes the upstream tarball ORIG of VERSION from the files git tracks as they are now,
+# without debian/: names sorted, owner root, times of the changelog's date.
 tree_orig() {
   local version=$1 orig=$2 tree
   tree=$(mktemp -d)
   mkdir -p "$tree/jorvupdate-$version"
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -z --cached
-  else
-    find . -path ./.git -prune -o -path './build' -prune -o -path './build-*' -prune \
-      -o \( -type f -o -type l \) -printf '%P\0'
-  fi | tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$tree/jorvupdate-$version"
+  git ls-files -z --cached | tar --null --files-from=- --ignore-failed-read -cf - |
+    tar -xf - -C "$tree/jorvupdate-$version"
   tar --sort=name --owner=0 --group=0 --numeric-owner --mode=go-w \
     --exclude="jorvupdate-$version/debian" --mtime="@$(dpkg-parsechangelog -S Timestamp)" \
     -C "$tree" -cf - "jorvupdate-$version" | xz_stream >"$orig"
   rm -rf "$tree"
+}
+
+# The upstream tarball that came with an unpacked source package: dpkg-source -x leaves
+# the tree beside it. Its own tree holds .pc/ and perhaps applied patches, so it is never
+# packed again.
+unpacked_orig() {
+  local version=$1 orig
+  for orig in "../jorvupdate_$version.orig.tar."{xz,gz,bz2}; do
+    [ -f "$orig" ] && { echo "$(cd .. && pwd)/${orig#../}"; return 0; }
+  done
+  echo "no jorvupdate_$version.orig.tar.* beside this unpacked source, and no git clone to" \
+    "make one from: unpack the source package with dpkg-source -x next to its orig" >&2
+  return 1
 }
 
 # The upstream tarball of the release VERSION: git archive of the release commit that
@@ -56,6 +64,7 @@ release_orig() {
   fi
   mkdir -p build-orig
   fresh=$(mktemp)
+  chmod 0644 "$fresh"  # a release tarball anyone may unpack
   git -c tar.umask=0022 -c core.autocrlf=false archive --format=tar \
     --prefix="jorvupdate-$version/" "$commit" -- . ':(exclude)debian' | xz_stream >"$fresh"
   if [ ! -e "$orig" ]; then
@@ -73,33 +82,53 @@ release_orig() {
 # Builds the Debian package with dpkg-buildpackage in build-package/, where the upstream
 # tarball, the source package, the .deb, its -dbgsym package and the .changes are left,
 # and prints the .deb's path. MODE "release" (the default) builds the version of
-# debian/changelog from its release's upstream tarball (see release_orig) with the
-# packaging of the tree; "snapshot" builds uncommitted work, as the tests do: the tree's
-# tracked files as they are, as version <upstream>+snapshot. Further arguments go to
-# dpkg-buildpackage (-S: the source package alone). A binary-only changelog entry (a
-# rebuild, +bN) builds the binary packages alone. dpkg-buildpackage builds only from the
-# declared Build-Depends, installing nothing; DEB_BUILD_OPTIONS=nocheck leaves out the
-# tests.
-build_package() {
-  local mode=${1:-release} version upstream tree orig scope=()
+# debian/changelog from its release's upstream tarball (see release_orig; without git, the
+# one beside an unpacked source package) with the packaging of the tree; "snapshot" builds
+# uncommitted work, as the tests do: the tree's tracked files as they are, as version
+# <upstream>+snapshot. Further arguments go to dpkg-buildpackage (-S: the source package
+# alone). A binary-only changelog entry (a rebuild, +bN) builds the binary packages alone.
+# dpkg-buildpackage builds only from the declared Build-Depends, installing nothing;
+# DEB_BUILD_OPTIONS=nocheck leaves out the tests. A fixed umask, so that the modes in the
+# source package are the same for everyone.
+build_package() (
+  local mode=${1:-release} version upstream tree orig scope=() git=false untracked
   shift || true
+  umask 0022
   version=$(dpkg-parsechangelog -S Version)
   upstream=${version#*:}
   upstream=${upstream%-*}
+  git rev-parse --is-inside-work-tree >/dev/null 2>&1 && git=true
+  if $git; then
+    untracked=$(git ls-files --others --exclude-standard -- debian)
+    if [ -n "$untracked" ]; then
+      echo "debian/ holds files that git does not track, which the package would leave out:" >&2
+      echo "$untracked" >&2
+      echo "add them with git add, or remove them" >&2
+      return 1
+    fi
+  elif [ "$mode" = snapshot ]; then
+    echo "a snapshot is built from a git clone: it packs the files git tracks" >&2
+    return 1
+  fi
   rm -rf build-package
   mkdir -p build-package
-  if [ "$mode" = snapshot ] || ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    [ "$mode" = snapshot ] && upstream=$upstream+snapshot
+  if [ "$mode" = snapshot ]; then
+    upstream=$upstream+snapshot
     orig=build-package/jorvupdate_$upstream.orig.tar.xz
     tree_orig "$upstream" "$orig"
   else
-    orig=$(release_orig "$upstream") || return 1
+    if $git; then
+      orig=$(release_orig "$upstream") || return 1
+    else
+      orig=$(unpacked_orig "$upstream") || return 1
+    fi
     cp "$orig" build-package/
+    orig=build-package/${orig##*/}
   fi
   tree=build-package/jorvupdate-$upstream
   mkdir -p "$tree"
-  tar -xJf "$orig" -C build-package
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  tar -xf "$orig" -C build-package
+  if $git; then
     git ls-files -z --cached -- debian
   else
     find debian \( -type f -o -type l \) -print0
@@ -125,7 +154,7 @@ build_package() {
   fi
   ls "$PWD/build-package/jorvupdate_${version#*:}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" \
     2>/dev/null || ls "$PWD/build-package/jorvupdate_${version#*:}.dsc"
-}
+)
 
 # Starts the demo server of build/ publishing VERSION in the background, and waits for
 # the port it chose: sets demo_server (its process) and demo_port.

@@ -101,7 +101,8 @@ TEST(Package, KeepsItsDebuggingSymbolsApart) {
 
 // A Debian revision changes the packaging, and an upstream file through a quilt patch,
 // never the upstream tarball: the -2 of a release is built from the same bytes as its -1,
-// and names them. In a clone of the repository, whose own changelog stays as it is.
+// and names them, from a clone or from its unpacked source package. In a clone of the
+// repository, whose own changelog stays as it is.
 TEST(Package, ARevisionKeepsTheReleasesUpstreamTarball) {
   TTempDir Work;
   const std::string Clone = Work / "clone";
@@ -115,6 +116,8 @@ echo "$upstream $(git rev-parse HEAD)" >debian/upstream-release
 . scripts/lib.sh
 build_package release -S >/dev/null
 sha256sum <"build-package/jorvupdate_$upstream.orig.tar.xz" >../first.sha256
+# A release tarball anyone may unpack.
+[ "$(stat -c %a "build-orig/jorvupdate_$upstream.orig.tar.xz")" = 644 ]
 rm -f build-orig/*
 # -2: an example changed through a quilt patch, the upstream file itself left as released.
 mkdir -p debian/patches
@@ -124,6 +127,9 @@ diff -u --label a/examples/check-reply.xml --label b/examples/check-reply.xml \
   examples/check-reply.xml patched.xml >debian/patches/revised-example.patch || true
 echo revised-example.patch >debian/patches/series
 rm patched.xml
+# The package would leave out what git does not track.
+if build_package release -S >/dev/null 2>../untracked.log; then exit 1; fi
+grep -q "^debian/patches/revised-example.patch$" ../untracked.log
 git add debian/patches
 {
   printf 'jorvupdate (%s-2) %s; urgency=medium\n\n  * An example revised.\n\n' "$upstream" \
@@ -139,6 +145,16 @@ cmp ../first.sha256 ../second.sha256
 grep -q "$(cut -d' ' -f1 ../first.sha256) [0-9]* jorvupdate_$upstream.orig.tar.xz" \
   "build-package/jorvupdate_$upstream-2.dsc"
 tar -tJf "build-package/jorvupdate_$upstream-2.debian.tar.xz" | grep -q revised-example.patch
+# Unpacked with its patch applied, outside any clone, the -2 builds from the orig that
+# came with it, and its source package unpacks again.
+mkdir ../unpacked
+cp build-package/jorvupdate_$upstream* ../unpacked/
+cd ../unpacked
+dpkg-source -x "jorvupdate_$upstream-2.dsc" tree >/dev/null
+cd tree
+build_package release -S >/dev/null
+sha256sum <"build-package/jorvupdate_$upstream.orig.tar.xz" | cmp - ../../first.sha256
+dpkg-source -x "build-package/jorvupdate_$upstream-2.dsc" ../again >/dev/null
 echo same
 )SCRIPT";
   EXPECT_EQ(RunTool({"bash", "-c", Script, "bash", Clone}), "same\n");
