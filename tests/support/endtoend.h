@@ -30,6 +30,9 @@ std::string Reply(const std::string& Version, const std::string& WebPage);
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The staged folders are the owner's alone whatever the builder's umask: the loader
+    // rightly passes over a layer in a folder that others may write.
+    umask(022);
     X = std::make_unique<TXSession>(Dir.Path());
     std::filesystem::create_directories(Dir / "app");
     std::filesystem::copy_file(JORVUPDATE_PATH, Dir / "app/jorvUpdate");
