@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "checkcommand.h"
 #include "commandline.h"

@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "charclass.h"
 #include "errorreport.h"

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <clocale>
+#include <memory>
 #include <string_view>
 
 #include "gobjectptr.h"

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "charclass.h"
 #include "exepath.h"

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // An error whose line in the log says more than its report shows: where it happened,
 // such as the request and the address, or the file that lacks a tag.

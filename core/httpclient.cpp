@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "charclass.h"
 #include "contentcoding.h"

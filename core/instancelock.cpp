@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <system_error>
+#include <utility>
 
 #include "freewith.h"
 #include "gobjectptr.h"

@@ -6,6 +6,7 @@
 // process ends. Its holder answers each later start about the same on a thread of its
 // own, whether or not its window is built yet, so that no start waits on a busy one.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <string>

@@ -1,5 +1,8 @@
 #include "linkaddress.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace {
 
 TLinkTarget Refused(const std::string& Text, std::string Why) {

@@ -1,7 +1,9 @@
 #include "newsof.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "buildsettings.h"
 #include "getvers.h"

@@ -1,5 +1,7 @@
 #include "picturekind.h"
 
+#include <string>
+
 namespace {
 
 struct TSignature {

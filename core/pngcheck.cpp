@@ -1,6 +1,7 @@
 #include "pngcheck.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <libpsl.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "tagtext.h"
 
+#include <cstddef>
+
 std::string GetValueFromTag(const std::string& TagName, const std::string& AText) {
   const std::string TagOpen = "<" + TagName + ">";
   const std::string TagClose = "</" + TagName + ">";

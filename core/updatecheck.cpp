@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "errorreport.h"
 #include "getvers_lin.h"

@@ -3,8 +3,10 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "charclass.h"
 #include "curlptr.h"

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+
 #include "gobjectptr.h"
 #include "outptr.h"
 #include "textlimit.h"

@@ -1,6 +1,7 @@
 #include "designlayout.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 #include "groupbox.h"
 #include "layoutscale.h"

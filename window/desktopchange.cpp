@@ -1,6 +1,7 @@
 #include "desktopchange.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 

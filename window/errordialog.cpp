@@ -1,6 +1,7 @@
 #include "errordialog.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "announce.h"

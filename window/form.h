@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <optional>

@@ -1,5 +1,9 @@
 #include "mainhttcptest.h"
 
+#include <exception>
+#include <optional>
+#include <string>
+
 #include "announce.h"
 #include "browser.h"
 #include "charclass.h"

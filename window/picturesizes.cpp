@@ -1,6 +1,8 @@
 #include "picturesizes.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <stdexcept>
 
 GdkPixbuf* PictureForSize(const TPictureSizes& Sizes, int Size) {

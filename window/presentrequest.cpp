@@ -3,6 +3,9 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <utility>
+#include <vector>
+
 #include "gobjectptr.h"
 #include "xproperty.h"
 

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -3,6 +3,9 @@
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
 
+#include <exception>
+#include <functional>
+
 #include "application.h"
 #include "logline.h"
 #include "mainhttcptest.h"

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "freewith.h"
 #include "outptr.h"

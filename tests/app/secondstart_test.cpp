@@ -1,5 +1,9 @@
 // A later start about the same configuration: one window at a time.
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "claimsquatter.h"
 #include "endtoend.h"
 #include "instancelock.h"

@@ -2,6 +2,12 @@
 // does.
 
 #include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "endtoend.h"
 

@@ -6,6 +6,10 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "contentcoding.h"
 
 namespace {

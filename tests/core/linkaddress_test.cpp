@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "linkaddress.h"
 #include "shortaddress.h"

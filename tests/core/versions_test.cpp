@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "getvers_lin.h"
 #include "versionadvice.h"
 

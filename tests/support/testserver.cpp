@@ -7,6 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 TTestServer::TTestServer() : TTestServer(std::make_unique<httplib::Server>(), "http") {}

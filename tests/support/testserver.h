@@ -3,10 +3,12 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // An HTTP server on 127.0.0.1 at a port chosen at run time, serving from its own thread.
