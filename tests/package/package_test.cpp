@@ -7,6 +7,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <string>
 
 #include "elfsection.h"
 #include "getvers_lin.h"
@@ -65,11 +68,13 @@ TEST(Package, DeclaresItsLibrariesAndPassesLintian) {
   }
   const TGCharPtr Lintian(g_find_program_in_path("lintian"));
   ASSERT_TRUE(Lintian) << "lintian is not installed";
-  // Every first upload without a bug to close gets that one warning.
+  // Every first upload without a bug to close gets that one warning; bookworm's lintian
+  // knows no Standards-Version after 4.6.2, and the package follows trixie's.
   const std::string Changes = FindFile("jorvupdate_", ".changes");
   ASSERT_FALSE(Changes.empty()) << "no .changes in " << JORV_PACKAGE_DIR;
-  const std::string Tags = RunTool({Lintian.get(), "--pedantic", "-I", "--fail-on", "error,warning",
-                                    "--suppress-tags", "initial-upload-closes-no-bugs", Changes});
+  const std::string Tags =
+      RunTool({Lintian.get(), "--pedantic", "-I", "--fail-on", "error,warning", "--suppress-tags",
+               "initial-upload-closes-no-bugs,newer-standards-version", Changes});
   EXPECT_EQ(Tags.find("hardening-"), std::string::npos) << Tags;
 }
 
