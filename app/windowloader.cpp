@@ -72,7 +72,10 @@ TFileDescriptor OpenUnswappable(const std::string& Path) {
   std::optional<TPassedOver> Exposed;
   const auto Check = [&](const std::string& What) {
     struct stat Status {};
-    if (fstat(Folder.Get(), &Status) != 0) throw TPassedOver(What + ": " + ErrnoText(errno), false);
+    if (fstat(Folder.Get(), &Status) != 0) {
+      const int Error = errno;
+      throw TPassedOver(What + ": " + ErrnoText(Error), false);
+    }
     try {
       CheckOwnership(Status, What);
     } catch (const TPassedOver& Reason) {
@@ -85,9 +88,10 @@ TFileDescriptor OpenUnswappable(const std::string& Path) {
   for (std::size_t Slash; (Slash = Path.find('/', Start)) != std::string::npos; Start = Slash + 1) {
     TFileDescriptor Next(openat(Folder.Get(), Path.substr(Start, Slash - Start).c_str(),
                                 O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (Next.Get() < 0 && errno == ENOENT) return TFileDescriptor();
+    const int Error = errno;  // before the name is made, which may change it
+    if (Next.Get() < 0 && Error == ENOENT) return TFileDescriptor();
     const std::string Shown = "the folder \"" + DisplayFileName(Path.substr(0, Slash)) + "\"";
-    if (Next.Get() < 0) throw TPassedOver(Shown + ": " + ErrnoText(errno), false);
+    if (Next.Get() < 0) throw TPassedOver(Shown + ": " + ErrnoText(Error), false);
     Folder = std::move(Next);
     Check(Shown);
   }

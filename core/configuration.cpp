@@ -21,9 +21,9 @@ const char* const ConfigFileName = "jorvUpdateConfig.xml";
 std::string CurrentFolder(const std::string& ForPath) {
   std::string Folder(4096, '\0');
   while (!getcwd(Folder.data(), Folder.size())) {
-    if (errno != ERANGE) {
+    if (const int Error = errno; Error != ERANGE) {
       throw std::runtime_error("Cannot find the current folder for \"" + DisplayFileName(ForPath) +
-                               "\": " + ErrnoText(errno));
+                               "\": " + ErrnoText(Error));
     }
     Folder.resize(Folder.size() * 2);
   }

@@ -60,6 +60,9 @@ TEST_F(EndToEnd, OnlyAWindowLoadsTheToolkit) {
       EXPECT_EQ(Loaded.find(Library), std::string::npos) << Case.What << " loaded " << Library;
     if (!Case.Pictures) {
       EXPECT_EQ(Loaded.find("libgdk_pixbuf"), std::string::npos) << Case.What;
+    } else {
+      // By its soname: the development link is missing on users' machines.
+      EXPECT_NE(Loaded.find("file=libgdk_pixbuf-2.0.so.0 ["), std::string::npos) << Case.What;
     }
   }
 
@@ -120,10 +123,18 @@ TEST_F(EndToEnd, TheLayerIsTheBuildsOwnAndNothingIsWritten) {
          std::filesystem::create_symlink(Dir / "elsewhere.so", Beside);
        },
        Memory, Passed + "it is a symbolic link\n"},
+      {"in a folder that others may write",
+       [&] {
+         Copy(Beside);
+         chmod((Dir / "app").c_str(), 0775);
+       },
+       Memory,
+       Passed + "the folder \"" + (Dir / "app") + "\" may be written by others than its owner\n"},
       {"none", [] {}, Memory, ""},
   };
   for (const auto& Case : Cases) {
     std::filesystem::remove(Beside);
+    chmod((Dir / "app").c_str(), 0755);
     Case.Stage();
     const auto Program = Start();
     const Window Client = X->WaitForWindow(Program->Pid());

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -179,6 +181,66 @@ TEST(WindowClaim, AHolderThatDoesNotAnswerAsOursStopsNoWindow) {
     EXPECT_TRUE(Outcome.Show) << Case.Answer;
     EXPECT_NE(Outcome.Unclaimed, "") << Case.Answer;
   }
+  {
+    // Hearing the request and keeping the connection open, answering nothing, for as long
+    // as the start waits: the start does not wait for it.
+    const std::string Key = Dir.Path() + "hung";
+    const TClaimSquatter Squatter(Key, false);
+    std::atomic<bool> Done = false;
+    bool HeldOpen = false;
+    std::thread Holder([&] {
+      const TFileDescriptor Asked(accept(Squatter.Fd(), nullptr, nullptr));
+      char Request[64];
+      recv(Asked.Get(), Request, sizeof Request, 0);
+      HeldOpen = WaitUntil([&] { return Done.load(); });
+    });
+    TInstanceLock Start;
+    const TInstanceLock::TOutcome Outcome = Start.Claim(Key, News("2.1.0.0"));
+    Done = true;
+    Holder.join();
+    EXPECT_TRUE(HeldOpen) << "the start waited until the holder closed";
+    EXPECT_TRUE(Outcome.Show);
+    EXPECT_NE(Outcome.Unclaimed.find("did not answer"), std::string::npos) << Outcome.Unclaimed;
+  }
+}
+
+// Any user may connect to any abstract name: a request from another user is closed
+// unheard, so it can neither make the holder give up nor wake its window. Needs root, to
+// be another user.
+TEST(WindowClaim, AHolderHearsNoOtherUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can ask as another user here";
+  TTempDir Dir;
+  const std::string Key = Dir.Path() + "claim";
+  TInstanceLock Holder;
+  ASSERT_TRUE(Holder.Claim(Key, News("2.1.0.0")).Show);
+  const std::string Name = ClaimSocketName(Key);
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  std::memcpy(Address.sun_path + 1, Name.data(), Name.size());
+  const auto Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Name.size());
+  const char Request[] = "jorvUpdate/1 news 9.9.9.9\n";
+  // The child does only what is safe after fork: its exit status says what it heard.
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    const int Asking = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (Asking < 0 || connect(Asking, reinterpret_cast<const sockaddr*>(&Address), Length) != 0)
+      _exit(3);
+    // Closed unread, the request may not even go out; either way, no answer comes.
+    send(Asking, Request, sizeof Request - 1, MSG_NOSIGNAL);
+    char Answer[64];
+    _exit(recv(Asking, Answer, sizeof Answer, 0) > 0 ? 1 : 0);
+  }
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0) << "1: the holder answered another user";
+  // The holder still holds its window: a later start of this user with older news is told so.
+  TInstanceLock Later;
+  const TInstanceLock::TOutcome Outcome = Later.Claim(Key, News("2.0.0.0"));
+  EXPECT_FALSE(Outcome.Show) << Outcome.Unclaimed;
+  EXPECT_EQ(Outcome.Answer, caNewsShown);
 }
 
 // A peer of the same user that drips its bytes, each well within a second of the last,

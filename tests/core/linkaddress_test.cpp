@@ -89,6 +89,7 @@ TEST(LinkTarget, ShowsAndOpensOneCanonicalAsciiAddress) {
       {"http://%30x7f.1:8080/admin", "http://127.0.0.1:8080/admin"},
       {"http://0x:8080/", "http://0.0.0.0:8080/"},
       {"http://127.1./", "http://127.0.0.1/"},
+      {"http://10.255.255.1/", "http://10.255.255.1/"},
       {"http://1%30/", "http://0.0.0.10/"},
       {"http://1.2.3.256/", ""},
       {"http://09/", ""},
@@ -236,6 +237,9 @@ TEST(ShortenedAddress, KeepsTheHostsEndInView) {
   const auto Ten = [](const std::string& Text) { return Text.size() <= 10; };
   EXPECT_EQ(ShortenedAddress(LinkTarget("http://localhost:8080/setup").Shown, Ten),
             "http://localhost:8080/\u2026");
+  // The port is no part of the public suffix.
+  EXPECT_EQ(ShortenedAddress(LinkTarget("https://dl.inkwell.co.uk:8443/setup").Shown, Ten),
+            "https://\u2026inkwell.co.uk:8443/\u2026");
 }
 
 // Each try lays the text out; a host of many labels must not cost one layout a label.

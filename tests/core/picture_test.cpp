@@ -39,18 +39,24 @@ std::string PngChunk(const std::string& Type, const std::string& Data) {
   return Chunk;
 }
 
-// An Adam7-interlaced RGB PNG in one colour: seven passes of rows, each narrower than the
-// picture. gdk-pixbuf writes no interlaced PNG, so it is put together here.
-std::string InterlacedPngFile(std::uint32_t Width, std::uint32_t Height) {
+// A PNG of Width x Height pixels, each the bytes Pixel in the channels of ColourType (0
+// grey, 2 RGB, 4 grey and alpha, 6 RGBA), 8 bits each; with Interlaced, in Adam7's seven
+// passes of rows, each narrower than the picture. gdk-pixbuf writes RGB and RGBA alone,
+// and no interlaced PNG, so these are put together here.
+std::string MadePng(std::uint32_t Width, std::uint32_t Height, char ColourType,
+                    const std::string& Pixel, bool Interlaced = false) {
   std::string Header;
   for (const std::uint32_t Side : {Width, Height})
     for (int Shift = 24; Shift >= 0; Shift -= 8)
       Header += static_cast<char>(Side >> Shift & 0xFF);
-  Header += std::string("\x08\x02\0\0\x01", 5);  // 8 bits, RGB, interlaced
-  const struct {
+  Header += std::string{'\x08', ColourType, '\0', '\0', Interlaced ? '\x01' : '\0'};
+  struct TPass {
     std::uint32_t X, Y, StepX, StepY;
-  } Passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  };
+  const std::vector<TPass> Passes =
+      Interlaced ? std::vector<TPass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                 : std::vector<TPass>{{0, 0, 1, 1}};
   std::string Rows;
   for (const auto& Pass : Passes) {
     const std::uint32_t Columns =
@@ -61,7 +67,7 @@ std::string InterlacedPngFile(std::uint32_t Width, std::uint32_t Height) {
     for (std::uint32_t Line = 0; Line < Lines; ++Line) {
       Rows += '\0';  // no filter
       for (std::uint32_t Column = 0; Column < Columns; ++Column)
-        Rows += "\x5B\x3F\x8C";
+        Rows += Pixel;
     }
   }
   std::vector<Bytef> Packed(compressBound(static_cast<uLong>(Rows.size())));
@@ -95,7 +101,8 @@ TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
       {"a BMP", "icon.bmp", PngFile(48, 48, "bmp"), ""},
       {"an ICO", "icon.ico", PngFile(48, 48, "ico"), ""},
       {"a GIF", "icon.gif", Gif, "", 1, 1},
-      {"an interlaced PNG", "interlaced.png", InterlacedPngFile(37, 23), "", 37, 23},
+      {"an interlaced PNG", "interlaced.png", MadePng(37, 23, 2, "\x5B\x3F\x8C", true), "", 37, 23},
+      {"a grey PNG with transparency", "grey.png", MadePng(5, 3, 4, "\x80\x40"), "", 5, 3},
       {"a common export size, read as large as the window shows it", "large.png",
        PngFile(1024, 512), "", 256, 128},
       {"a large JPEG, decoded at a fraction of its size", "large.jpg", PngFile(2000, 1000, "jpeg"),
@@ -144,6 +151,18 @@ TEST(PictureFile, GivesEachPixelItsColour) {
   const TPicture Read = ReadPictureFile(Dir / "icon.png");
   EXPECT_EQ(Read.Rgba, (std::vector<std::uint8_t>{0x5B, 0x3F, 0x8C, 0xFF, 0x5B, 0x3F, 0x8C, 0xFF,
                                                   0x5B, 0x3F, 0x8C, 0xFF, 0x5B, 0x3F, 0x8C, 0xFF}));
+  const struct {
+    const char* What;
+    std::string Png;
+    std::vector<std::uint8_t> Rgba;
+  } Translucent[] = {
+      {"RGBA", MadePng(1, 1, 6, "\x5B\x3F\x8C\x80"), {0x5B, 0x3F, 0x8C, 0x80}},
+      {"grey and alpha", MadePng(1, 1, 4, "\x80\x40"), {0x80, 0x80, 0x80, 0x40}},
+  };
+  for (const auto& Case : Translucent) {
+    WriteFile(Dir / "translucent.png", Case.Png);
+    EXPECT_EQ(ReadPictureFile(Dir / "translucent.png").Rgba, Case.Rgba) << Case.What;
+  }
 }
 
 }  // namespace

@@ -83,6 +83,12 @@ TEST(TagMistakes, PointsAtWhatXmlWritersExpectWithTheirLines) {
          "AppUrlChk holds \"&b;\": values are plain text, not XML, so it is sent or shown as "
          "typed; write the character itself instead"}}},
       {"<AppUrlChk>Q & A</AppUrlChk>", {}},
+      {"<AppUrlChk>a &lt; b</AppUrlChk>",
+       {{1,
+         "AppUrlChk holds \"&lt;\": values are plain text, not XML, so it is sent or shown as "
+         "typed; write \"<\" instead"}}},
+      {"</AppUrlChk>\n<AppUrlChk>https://dl.example/",
+       {{2, "<AppUrlChk> has no </AppUrlChk> after it, so its value is empty"}}},
       {"<AppURLChk>https://dl.example/</AppURLChk>",
        {{1, "found <AppURLChk>; tag names are case-sensitive: write <AppUrlChk>"}}},
       {"<AppUrlChk>https://dl.example/</AppUrlChk>\n<AppURLChk>https://x.example/</AppURLChk>",
