@@ -214,7 +214,6 @@ int RunCheckCommand(const std::string& ConfigurationFile, const std::string& Rep
     WarnOfDownloadPage(Check);
     WarnOfTags("the reply", Check.MemoHTML.Text(), {"AppVersAvailable", "AppWebPage"});
     WarnOfLayout("AppVersAvailable", Check.RemoteAppVers);
-    WarnOfLayout("AppWebPage", Check.AppWebPage);
     // The window run reads the program's resources to show the news; it must not fail
     // where the dry run said all was well.
     if (Check.Newer()) {

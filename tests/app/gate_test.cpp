@@ -47,6 +47,7 @@ TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
     std::string Output;             // a part of it
     std::string Errors;             // a part of the one line, or empty
     std::string CheckAddress = "";  // empty: the server's, or out of reach with a reply file
+    std::string Absent = "";        // a part the output must not hold
   } Cases[] = {
       {"a good release", "", Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 100,
        "Download link:     https://www.inkwell.example/download\n", ""},
@@ -103,9 +104,18 @@ TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
        Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 1, "",
        "AppName in " + (Dir / "app/jorvUpdateConfig.xml") +
            ", line 1, holds a line break: the window would show it garbled"},
+      {"a company name on two lines", "<CompanyName>Inkwell\nSoftware</CompanyName>\n",
+       Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 1, "",
+       "CompanyName in " + (Dir / "app/jorvUpdateConfig.xml") +
+           ", line 1, holds a line break: the window would show it garbled"},
       {"a version with a line break at its end", "<AppVersLocal>1.0.0.10\n</AppVersLocal>\n",
        Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 100,
-       "Decision:          a newer version is available", ""},
+       "Decision:          a newer version is available", "", "", "holds a line break"},
+      // The link shows and opens the address without the blanks around it.
+      {"a download page followed by a line break", "",
+       Reply("1.0.0.11", "https://www.inkwell.example/download\n"), false, 100,
+       "Download link:     https://www.inkwell.example/download\n", "", "",
+       "Warning:           AppWebPage"},
       {"a plain http check address in capitals", "",
        Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 100,
        "Warning:           the check address is plain http", "",
@@ -127,6 +137,10 @@ TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
     EXPECT_EQ(Program->Wait(), Case.Exit) << Case.Fault << ": " << Program->Errors();
     EXPECT_NE(Program->Output().find(Case.Output), std::string::npos)
         << Case.Fault << ": " << Program->Output();
+    if (!Case.Absent.empty()) {
+      EXPECT_EQ(Program->Output().find(Case.Absent), std::string::npos)
+          << Case.Fault << ": " << Program->Output();
+    }
     const std::string Errors = Program->Errors();
     EXPECT_EQ(Errors.empty(), Case.Errors.empty()) << Case.Fault << ": " << Errors;
     EXPECT_NE(Errors.find(Case.Errors), std::string::npos) << Case.Fault << ": " << Errors;
@@ -166,14 +180,14 @@ TEST_F(EndToEnd, TheCheckWarnsOfMistakes) {
                ", which is not there: the window shows jorvUpdate's own icon\n",
            Warning + "AppName holds a line break",
            Warning + "AppDesc has blanks around it",
-           Warning + "AppWebPage has blanks around it",
            "Decision:          cannot decide, as " + Config +
                " has no AppVersLocal; found "
                "<appVersLocal>",
        }) {
     EXPECT_NE(Output.find(Line), std::string::npos) << Line << "\n" << Output;
   }
-  EXPECT_EQ(Output.find(Warning + "AppUrlChk"), std::string::npos) << "trimmed";
+  for (const char* Trimmed : {"AppUrlChk", "AppWebPage"})
+    EXPECT_EQ(Output.find(Warning + Trimmed), std::string::npos) << Trimmed << " is trimmed";
   EXPECT_EQ(Program->Errors(), "jorvUpdate: InkwellEditor: " + Config +
                                    " has no AppVersLocal; found <appVersLocal>; tag names are "
                                    "case-sensitive: write <AppVersLocal>\n");
