@@ -45,7 +45,11 @@ std::vector<GdkPoint> OtherWindows(GtkWidget* Form) {
 
 GdkPoint FreeSpot(GtkWidget* Form, const TScreenRoom& Room, GdkPoint Origin, int Width, int Height,
                   int Step) {
-  const std::vector<GdkPoint> Others = OtherWindows(Form);
+  return FreeSpotAmong(OtherWindows(Form), Room, Origin, Width, Height, Step);
+}
+
+GdkPoint FreeSpotAmong(const std::vector<GdkPoint>& Others, const TScreenRoom& Room,
+                       GdkPoint Origin, int Width, int Height, int Step) {
   const auto Taken = [&](const GdkPoint& Spot) {
     for (const GdkPoint& Other : Others) {
       if (std::abs(Other.x - Spot.x) < Step && std::abs(Other.y - Spot.y) < Step) return true;

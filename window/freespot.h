@@ -5,6 +5,8 @@
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
 #include "screenroom.h"
 
 // Where the frame of Form (Width by Height inside it) goes instead of Origin when another
@@ -12,3 +14,6 @@
 // as often as needed, so that each can be seen, as long as it stays within Room's area.
 GdkPoint FreeSpot(GtkWidget* Form, const TScreenRoom& Room, GdkPoint Origin, int Width, int Height,
                   int Step);
+// The same among the frame origins of the Others, Form itself not among them.
+GdkPoint FreeSpotAmong(const std::vector<GdkPoint>& Others, const TScreenRoom& Room,
+                       GdkPoint Origin, int Width, int Height, int Step);

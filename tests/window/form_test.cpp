@@ -16,8 +16,10 @@
 
 #include "application.h"
 #include "buildsettings.h"
+#include "desktopchange.h"
 #include "errordialog.h"
 #include "exepath.h"
+#include "freespot.h"
 #include "gtkptr.h"
 #include "linkbox.h"
 #include "mainhttcptest.h"
@@ -31,6 +33,12 @@
 #include "testutil.h"
 #include "textcolour.h"
 #include "xsession.h"
+
+// Last: Xlib's macros (None, Status, Bool) would change the headers above.
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
+
+#include "xproperty.h"
 
 namespace {
 
@@ -371,6 +379,31 @@ TEST(PictureSizes, TheNearestLargerImageIsScaled) {
     EXPECT_EQ(gdk_pixbuf_get_width(PictureForSize(Icon.Sizes(Size), Size)), Size) << Size;
 }
 
+// A second window steps clear of the first, down and right, a step at a time, as long as
+// it stands whole in the area.
+TEST(FreeSpot, StepsClearOfOtherWindowsWithinTheArea) {
+  const TScreenRoom Room{{0, 0, 1024, 768}, 1024, 768};
+  const struct {
+    const char* Case;
+    std::vector<GdkPoint> Others;
+    GdkPoint Origin;
+    GdkPoint Spot;
+  } Cases[] = {
+      {"none there", {}, {325, 234}, {325, 234}},
+      {"one there", {{325, 234}}, {325, 234}, {357, 266}},
+      {"one a pixel off", {{326, 233}}, {325, 234}, {357, 266}},
+      {"one a step off", {{357, 234}}, {325, 234}, {325, 234}},
+      {"two there", {{357, 266}, {325, 234}}, {325, 234}, {389, 298}},
+      // 1024 - 374 and 768 - 299 are the farthest origins.
+      {"no room to the right", {{640, 100}}, {640, 100}, {640, 100}},
+      {"no room below", {{100, 460}}, {100, 460}, {100, 460}},
+  };
+  for (const auto& Case : Cases) {
+    const GdkPoint Spot = FreeSpotAmong(Case.Others, Room, Case.Origin, 374, 299, 32);
+    EXPECT_EQ(std::pair(Spot.x, Spot.y), std::pair(Case.Spot.x, Case.Spot.y)) << Case.Case;
+  }
+}
+
 // Centred in the room a panel leaves, frame included, on the monitor it is shown on.
 TEST(RoomOnMonitor, CentresTheWindowAndItsFrame) {
   const struct {
@@ -551,6 +584,29 @@ TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
     g_main_context_iteration(nullptr, FALSE);
     return PictureWidth() < 96;
   })) << PictureWidth();
+  // A report shown at this resolution, then larger, is centred again: the toolkit grows a
+  // window from its corner.
+  const TToplevelPtr Growing = BuildErrorReport("jorvUpdate", "", "Connection refused", {});
+  gtk_widget_show(Growing.get());
+  const auto Centred = [&](GtkWidget* Report) {
+    return WaitUntil([&] {
+      g_main_context_iteration(nullptr, FALSE);
+      gdk_window_get_frame_extents(gtk_widget_get_window(Report), &Frame);
+      return std::abs(2 * Frame.x + Frame.width - (2 * Room.Area.x + Room.Area.width)) <= 2 &&
+             std::abs(2 * Frame.y + Frame.height - (2 * Room.Area.y + Room.Area.height)) <= 2;
+    });
+  };
+  EXPECT_TRUE(Centred(Growing.get())) << Frame.x << "," << Frame.y;
+  const int SmallWidth = Frame.width;
+  gtk_settings_set_long_property(gtk_settings_get_default(), "gtk-xft-dpi", 192 * 1024,
+                                 "XSETTINGS");
+  EXPECT_TRUE(WaitUntil([&] {
+    g_main_context_iteration(nullptr, FALSE);
+    gdk_window_get_frame_extents(gtk_widget_get_window(Growing.get()), &Frame);
+    return Frame.width > SmallWidth;
+  })) << Frame.width;
+  EXPECT_TRUE(Centred(Growing.get()))
+      << Frame.x << "," << Frame.y << " " << Frame.width << "x" << Frame.height;
 }
 
 // The download link shows the address it opens, as browsers read it, whatever the reply
@@ -843,7 +899,18 @@ TEST_F(MainFormTest, AssistiveToolsSeeFourLinksAndAButton) {
     RunStaged(Config(Server.Url("/check")));
     return;
   }
+  // Shown as it appears, and again once an accessibility bridge that started with the
+  // program has begun to listen.
+  int Shown = 0;
+  g_signal_connect(
+      gtk_widget_get_accessible(Window), "state-change::showing",
+      G_CALLBACK(+[](AtkObject*, const gchar*, gboolean On, int* Seen) { *Seen += On ? 1 : 0; }),
+      &Shown);
   Form->FormCreate();
+  EXPECT_TRUE(WaitUntil([&] {
+    g_main_context_iteration(nullptr, FALSE);
+    return Shown == 2;
+  })) << Shown;
   // The window tells what it is about as it appears, and so does its first focus.
   AtkObject* Notice = gtk_widget_get_accessible(Window);
   EXPECT_EQ(atk_object_get_role(Notice), ATK_ROLE_NOTIFICATION);
@@ -1012,6 +1079,71 @@ TEST_F(MainFormTest, ALinkIsClickedOnlyWhenReleasedOnIt) {
   Button(GDK_BUTTON_PRESS, 2);
   Button(GDK_BUTTON_RELEASE, 3);
   EXPECT_EQ(Clicked, 1) << "pressed and released on the link";
+}
+
+// Laid out again where it stands, after a change of the desktop's, the window is not in
+// its own way: among the windows the manager lists, it passes over itself.
+TEST_F(MainFormTest, AWindowLaidOutAgainIsNotInItsOwnWay) {
+  if (!IsStagedCopy()) {
+    Serve(200, Reply);
+    RunStaged(Config(Server.Url("/check")));
+    return;
+  }
+  Form->FormCreate();
+  Display* X = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(Window));
+  const ::Window Root = GDK_WINDOW_XID(gdk_get_default_root_window());
+  const ::Window Own = GDK_WINDOW_XID(gtk_widget_get_window(Window));
+  GdkRectangle Frame{};
+  ASSERT_TRUE(WaitUntil([&] {
+    g_main_context_iteration(nullptr, FALSE);
+    const std::vector<::Window> Listed = Windows(X, Root, "_NET_CLIENT_LIST", 4096);
+    gdk_window_get_frame_extents(gtk_widget_get_window(Window), &Frame);
+    return std::find(Listed.begin(), Listed.end(), Own) != Listed.end() &&
+           Cardinals(X, Own, "_NET_FRAME_EXTENTS", 4).size() == 4;
+  }));
+  GtkAllocation Inside{};
+  gtk_widget_get_allocation(Window, &Inside);
+  const GdkPoint Spot =
+      FreeSpot(Window, FindScreenRoom(Window), {Frame.x, Frame.y}, Inside.width, Inside.height, 32);
+  EXPECT_EQ(std::pair(Spot.x, Spot.y), std::pair(Frame.x, Frame.y));
+
+  // A manager may support many hints: each is found, the last of a long list too.
+  const ::Window Probe = XCreateSimpleWindow(X, Root, 0, 0, 1, 1, 0, 0, 0);
+  std::vector<Atom> Hints;
+  for (int Each = 0; Each < 300; ++Each)
+    Hints.push_back(XInternAtom(X, ("_JORV_TEST_HINT_" + std::to_string(Each)).c_str(), False));
+  XChangeProperty(X, Probe, XInternAtom(X, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(Hints.data()),
+                  static_cast<int>(Hints.size()));
+  EXPECT_TRUE(WindowManagerSupports(X, Probe, "_JORV_TEST_HINT_299"));
+  EXPECT_FALSE(WindowManagerSupports(X, Probe, "_JORV_TEST_HINT_300"));
+  XDestroyWindow(X, Probe);
+}
+
+// What a desktop change runs may end the window (a report's nested loop lets the person
+// close it): its watch ends with it, and nothing of the watch is touched afterwards.
+TEST_F(MainFormTest, AWindowMayEndWhileItFollowsADesktopChange) {
+  if (!IsStagedCopy()) {
+    Serve(200, Reply);
+    RunStaged(Config(Server.Url("/check")));
+    return;
+  }
+  GtkWidget* Plain = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  int Runs = 0;
+  FollowDesktopChanges(Plain, [&] {
+    ++Runs;
+    gtk_widget_destroy(Plain);
+  });
+  gtk_widget_show(Plain);
+  gtk_settings_set_long_property(gtk_settings_get_default(), "gtk-xft-dpi", 120 * 1024,
+                                 "XSETTINGS");
+  EXPECT_TRUE(WaitUntil([&] {
+    g_main_context_iteration(nullptr, FALSE);
+    return Runs == 1;
+  }));
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_EQ(Runs, 1);
 }
 
 }  // namespace
