@@ -109,6 +109,7 @@ int ReportFailure(TShowing& Showing, const std::exception& Error) {
 
 int main(int Argc, char** Argv) {
   if (!OpenClosedStandardStreams()) return 1;
+  IgnoreFileSizeSignal();
   TCommandLine Options;
   try {
     Options = ParseCommandLine(Argc, Argv);

@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -149,28 +148,9 @@ const TWindowLayer* OpenFile(const std::string& Path, const std::string& OwnId) 
   return &Open(Real);
 }
 
-// SIGXFSZ ignored while it lives, so that a write past the file size limit fails with
-// EFBIG instead of killing the process. Blocked, it would stay pending and kill it later.
-class TFileSizeSignalIgnored {
- public:
-  TFileSizeSignalIgnored() {
-    struct sigaction Ignore {};
-    Ignore.sa_handler = SIG_IGN;
-    sigemptyset(&Ignore.sa_mask);
-    sigaction(SIGXFSZ, &Ignore, &FPrevious);
-  }
-  TFileSizeSignalIgnored(const TFileSizeSignalIgnored&) = delete;
-  TFileSizeSignalIgnored& operator=(const TFileSizeSignalIgnored&) = delete;
-  ~TFileSizeSignalIgnored() { sigaction(SIGXFSZ, &FPrevious, nullptr); }
-
- private:
-  struct sigaction FPrevious {};
-};
-
 // Size bytes of From at Offset, appended to To by the kernel: the layer is never held in
 // this process's memory besides the file.
 void CopyRange(int From, off_t Offset, std::uint64_t Size, int To) {
-  const TFileSizeSignalIgnored Ignored;
   while (Size > 0) {
     constexpr std::uint64_t Step = 1 << 30;
     const ssize_t Copied =

@@ -1,6 +1,7 @@
 #include "standardstreams.h"
 
 #include <fcntl.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,13 @@ bool OpenClosedStandardStreams() {
     if (open("/dev/null", Fd == 0 ? O_WRONLY : O_RDONLY) != Fd) return false;
   }
   return true;
+}
+
+void IgnoreFileSizeSignal() {
+  struct sigaction Ignore {};
+  Ignore.sa_handler = SIG_IGN;
+  sigemptyset(&Ignore.sa_mask);
+  sigaction(SIGXFSZ, &Ignore, nullptr);
 }
 
 int FinishOutput(int ExitCode) {

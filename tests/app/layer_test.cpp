@@ -159,6 +159,12 @@ TEST_F(EndToEnd, TheLayerIsTheBuildsOwnAndNothingIsWritten) {
             "window cannot be shown: cannot load the window layer from memory: cannot fill a "
             "memory file: File too large\n");
   EXPECT_FALSE(X->AnyWindowMapped());
+  // A log that is a file over the limit, as ~/.xsession-errors may be: the line that
+  // cannot be written ends nothing (SIGXFSZ would end the start with 128 + 25).
+  const auto Unlogged =
+      Start({}, {}, {"bash", "-c", "(ulimit -f 0; exec \"$@\") 2>\"$0\"", Dir / "xsession-errors"});
+  EXPECT_EQ(Unlogged->Wait(), 1);
+  EXPECT_EQ(std::filesystem::file_size(Dir / "xsession-errors"), 0u);
 
   // A window and a report leave a fresh home as they found it, but for fontconfig's own
   // cache: fontconfig keeps one there, for any program that draws text, where the
