@@ -109,13 +109,14 @@ TFileDescriptor OpenUnswappable(const std::string& Path) {
   return File;
 }
 
+// Throws std::runtime_error with the dynamic loader's reason.
 const TWindowLayer& Open(const std::string& Path) {
   // Global: GtkBuilder finds the classes a design names by looking up their functions in
   // the program, and so in what it has loaded globally.
   void* Object = dlopen(Path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-  if (!Object) throw TWindowLoadError(std::string("cannot load the window layer: ") + dlerror());
+  if (!Object) throw std::runtime_error(dlerror());
   const auto* Layer = static_cast<const TWindowLayer*>(dlsym(Object, WindowLayerSymbol));
-  if (!Layer) throw TWindowLoadError(std::string("cannot load the window layer: ") + dlerror());
+  if (!Layer) throw std::runtime_error(dlerror());
   return *Layer;
 }
 
@@ -144,8 +145,13 @@ const TWindowLayer* OpenFile(const std::string& Path, const std::string& OwnId) 
     throw TPassedOver("it is from another build of jorvUpdate", true);
   }
   // No one but this user and root can change the file or a folder on its path, so the
-  // loader opens the file that was checked.
-  return &Open(Real);
+  // loader opens the file that was checked. One that cannot be loaded (a noexec mount, a
+  // library it needs missing) leaves the next place to try.
+  try {
+    return &Open(Real);
+  } catch (const std::runtime_error& Error) {
+    throw TPassedOver(std::string("it cannot be loaded: ") + Error.what(), false);
+  }
 }
 
 // Size bytes of From at Offset, appended to To by the kernel: the layer is never held in
@@ -195,7 +201,11 @@ const TWindowLayer& OpenFromMemory(int Own) {
   // its own process, where "self" would be itself and could make it hang.
   static TFileDescriptor Loaded;
   Loaded = std::move(File);
-  return Open("/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(Loaded.Get()));
+  try {
+    return Open("/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(Loaded.Get()));
+  } catch (const std::runtime_error& Error) {
+    throw TWindowLoadError(std::string("cannot load the window layer: ") + Error.what());
+  }
 }
 
 const TWindowLayer& Load(const std::string& Subject) {

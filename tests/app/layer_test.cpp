@@ -123,6 +123,18 @@ TEST_F(EndToEnd, TheLayerIsTheBuildsOwnAndNothingIsWritten) {
          std::filesystem::create_symlink(Dir / "elsewhere.so", Beside);
        },
        Memory, Passed + "it is a symbolic link\n"},
+      // As one on a noexec mount, or of a toolkit the system lacks: the loader refuses
+      // what the build-id check read.
+      {"one the loader refuses",
+       [&] {
+         Copy(Beside);
+         std::fstream Header(Beside, std::ios::in | std::ios::out | std::ios::binary);
+         Header.seekp(54);  // e_phentsize
+         Header.put('\x39');
+       },
+       Memory,
+       Passed + "it cannot be loaded: " + Beside +
+           ": ELF file's phentsize not the expected size\n"},
       {"in a folder that others may write",
        [&] {
          Copy(Beside);
