@@ -6,7 +6,7 @@
 #include "textcodec.h"
 
 void TLineList::LoadFromFile(const std::string& Path) {
-  const std::string Text = DecodeText(ReadRegularFile(Path, MaxFileSize));
+  const std::string Text = DecodeText(ReadRegularFile(Path, MaxFileSize, foUserOrRoot));
   Lines.clear();
   for (std::size_t Start = 0; Start < Text.size();) {
     const std::size_t End = std::min(Text.find_first_of("\r\n", Start), Text.size());

@@ -1,6 +1,7 @@
 #include "picturefile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include "picturekind.h"
 #include "pixbuflibrary.h"
 #include "pngcheck.h"
+#include "regularfile.h"
 #include "textcodec.h"
 
 namespace {
@@ -132,6 +134,11 @@ TPicture ReadPictureFile(const std::string& Path) {
   // Not blocked by a pipe in the picture's place.
   const TFileDescriptor File(open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (File.Get() < 0) throw Failure(ErrnoText(errno));
+  // The configuration names it, but another user must not have put it in its place.
+  struct stat Status {};
+  if (fstat(File.Get(), &Status) != 0) throw Failure(ErrnoText(errno));
+  if (const std::string Foreign = ForeignFileReason(Status); !Foreign.empty())
+    throw Failure(Foreign);
   std::vector<char> Buffer(ChunkSize);
   std::size_t Filled = 0;
   try {

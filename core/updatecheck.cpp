@@ -63,7 +63,7 @@ void TUpdateCheck::AskServer() {
 
 void TUpdateCheck::ReadReply(const std::string& Path) {
   FReplyFile = DisplayFileName(Path);
-  KeepReply(DecodeText(ReadRegularFile(Path, THttpClient::MaxReplySize)));
+  KeepReply(DecodeText(ReadRegularFile(Path, THttpClient::MaxReplySize, foAnyone)));
 }
 
 void TUpdateCheck::KeepReply(std::string Reply) {

@@ -233,4 +233,57 @@ TEST_F(EndToEnd, AnIconThatCannotBeShownIsReportedBeforeTheServerIsAsked) {
   }
 }
 
+// An executable in a folder others may write, as /tmp: a configuration or an icon another
+// user may have put there, or may change, is refused with the reason and the mend, and
+// no window shows their texts and links. One in the user's own group stays readable.
+TEST_F(EndToEnd, AFileAnotherUserMayHavePutThereIsRefused) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  chmod((Dir / "app").c_str(), 01777);
+  const std::string Config = Dir / "app/jorvUpdateConfig.xml";
+  const std::string Icon = Dir / "app/icon.png";
+  const std::string Others = "other users may change it; make it writable by its owner alone";
+  const struct {
+    const char* What;
+    mode_t ConfigMode;
+    mode_t IconMode;
+    int Exit;
+    std::string Errors;  // a part of the one line
+  } Cases[] = {
+      {"a configuration others may write", 0666, 0644, 1, "\"" + Config + "\": " + Others},
+      {"an icon others may write", 0644, 0646, 1, "\"" + Icon + "\": " + Others},
+      {"both the user's own group's", 0664, 0664, 100, ""},
+  };
+  for (const auto& Case : Cases) {
+    WriteConfig("1.0.0.10", Server.Url("/check"), "icon.png");
+    WriteFile(Icon, PngFile(48, 48));
+    chown(Config.c_str(), geteuid(), getegid());
+    chown(Icon.c_str(), geteuid(), getegid());
+    chmod(Config.c_str(), Case.ConfigMode);
+    chmod(Icon.c_str(), Case.IconMode);
+    const auto Checked = Start({"--check"}, {"DISPLAY"});
+    EXPECT_EQ(Checked->Wait(), Case.Exit) << Case.What << ": " << Checked->Errors();
+    EXPECT_NE(Checked->Errors().find(Case.Errors), std::string::npos)
+        << Case.What << ": " << Checked->Errors();
+  }
+}
+
+// The same with a file of another user's, which only root can make here.
+TEST_F(EndToEnd, AnotherUsersConfigurationIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user's here";
+  chmod((Dir / "app").c_str(), 01777);
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const std::string Config = Dir / "app/jorvUpdateConfig.xml";
+  ASSERT_EQ(chown(Config.c_str(), 65534, 65534), 0);
+  const auto Checked = Start({"--check"}, {"DISPLAY"});
+  EXPECT_EQ(Checked->Wait(), 1);
+  EXPECT_NE(Checked->Errors().find("\"" + Config + "\": it belongs to user "), std::string::npos)
+      << Checked->Errors();
+  EXPECT_NE(Checked->Errors().find("(65534), not to you or root, so another user may have put it "
+                                   "there; remove it, or if it is meant to be read, make it "
+                                   "yours or root's (chown)"),
+            std::string::npos)
+      << Checked->Errors();
+  EXPECT_EQ(Server.Requests().size(), 0u) << "their address is never fetched";
+}
+
 }  // namespace
