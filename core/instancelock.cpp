@@ -95,9 +95,12 @@ bool ReadableBefore(int Socket, TClock::time_point Deadline, int Stop) {
   }
 }
 
-// Connecting waits when the holder's queue is full: as long as the exchange may take.
-void LimitConnecting(int Socket) {
-  const timeval Limit{std::chrono::duration_cast<std::chrono::seconds>(AnswerTime).count(), 0};
+// Connecting waits when the holder's queue is full: until Deadline, as the exchange may.
+void LimitConnecting(int Socket, TClock::time_point Deadline) {
+  const auto Left = std::max(std::chrono::ceil<std::chrono::microseconds>(Deadline - TClock::now()),
+                             std::chrono::microseconds(1));
+  const timeval Limit{static_cast<time_t>(Left.count() / 1'000'000),
+                      static_cast<suseconds_t>(Left.count() % 1'000'000)};
   setsockopt(Socket, SOL_SOCKET, SO_SNDTIMEO, &Limit, sizeof Limit);
 }
 
@@ -153,12 +156,14 @@ TAddress AddressFor(const std::string& Key) {
 // What asking the name's holder gave.
 enum TAsking { akAnswered, akGone, akOtherUser, akSilent, akStrange };
 
-TAsking Ask(const TAddress& Address, const TWindowOffer& Offer, TClaimAnswer& Answer) {
-  const auto Deadline = TClock::now() + AnswerTime;
+// Asks within AnswerTime, and never past ClaimEnd.
+TAsking Ask(const TAddress& Address, const TWindowOffer& Offer, TClaimAnswer& Answer,
+            TClock::time_point ClaimEnd) {
+  const auto Deadline = std::min(TClock::now() + AnswerTime, ClaimEnd);
   const TFileDescriptor Asking(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (Asking.Get() < 0) return akSilent;
   // A full queue makes connect wait for the send timeout, then fail with EAGAIN.
-  LimitConnecting(Asking.Get());
+  LimitConnecting(Asking.Get(), Deadline);
   int Connected;
   do {
     Connected = connect(Asking.Get(), Address.Generic(), Address.Length);
@@ -236,7 +241,9 @@ TInstanceLock::~TInstanceLock() {
 
 TInstanceLock::TOutcome TInstanceLock::Claim(const std::string& Key, const TWindowOffer& Offer) {
   const TAddress Address = AddressFor(Key);
-  const auto RetryEnd = std::chrono::steady_clock::now() + RebindTime;
+  // One deadline for every ask and wait: a holder that answers late, again and again,
+  // holds a start no longer than this.
+  const auto ClaimEnd = TClock::now() + RebindTime;
   for (;;) {
     TFileDescriptor Listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     // Without sockets there is no claim to make: the window shows, as it always did.
@@ -259,7 +266,7 @@ TInstanceLock::TOutcome TInstanceLock::Claim(const std::string& Key, const TWind
     }
     if (errno != EADDRINUSE) return {};
     TClaimAnswer Answer = caYours;
-    switch (Ask(Address, Offer, Answer)) {
+    switch (Ask(Address, Offer, Answer, ClaimEnd)) {
       case akAnswered:
         if (Answer != caYours) return {false, Answer, ""};
         break;
@@ -272,7 +279,7 @@ TInstanceLock::TOutcome TInstanceLock::Claim(const std::string& Key, const TWind
       case akStrange:
         return {true, caYours, "an unknown answer came from the holder of this window's claim"};
     }
-    if (std::chrono::steady_clock::now() > RetryEnd)
+    if (TClock::now() + RebindStep >= ClaimEnd)
       return {true, caYours, "this window's claim stayed taken, but no one answers on it"};
     std::this_thread::sleep_for(RebindStep);
   }
