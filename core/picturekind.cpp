@@ -17,8 +17,6 @@ constexpr TSignature Signatures[] = {
     {"gif", "GIF87a"},
     {"gif", "GIF89a"},
     {"bmp", "BM"},
-    {"ico", {"\0\0\1\0", 4}},
-    {"ico", {"\0\0\2\0", 4}},
     {"tiff", {"II*\0", 4}},
     {"tiff", {"MM\0*", 4}},
     {"xpm", "/* XPM */"},
@@ -34,6 +32,13 @@ bool StartsWith(std::string_view Text, std::string_view Start) {
 const char* RasterFormatOf(std::string_view Head) {
   for (const TSignature& Signature : Signatures) {
     if (StartsWith(Head, Signature.Start)) return Signature.Format;
+  }
+  // An icon or cursor file names at least one image; a true-colour TGA without an ID
+  // starts as a cursor would, with a count of none.
+  if (Head.size() >= 6 &&
+      (StartsWith(Head, {"\0\0\1\0", 4}) || StartsWith(Head, {"\0\0\2\0", 4})) &&
+      (Head[4] != 0 || Head[5] != 0)) {
+    return "ico";
   }
   if (Head.size() >= 12 && StartsWith(Head, "RIFF") && Head.substr(8, 4) == "WEBP") return "webp";
   // P1 to P6: bitmaps, grey maps and pixel maps, as text or binary.

@@ -103,6 +103,11 @@ TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
       {"a GIF", "icon.gif", Gif, "", 1, 1},
       {"an interlaced PNG", "interlaced.png", MadePng(37, 23, 2, "\x5B\x3F\x8C", true), "", 37, 23},
       {"a grey PNG with transparency", "grey.png", MadePng(5, 3, 4, "\x80\x40"), "", 5, 3},
+      // It starts as a cursor file with no image would.
+      {"a true-colour TGA without an ID", "icon.tga",
+       std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x02\0\x03\0\x18\0", 18) +
+           std::string(2 * 3 * 3, '\x7f'),
+       "", 2, 3},
       {"a common export size, read as large as the window shows it", "large.png",
        PngFile(1024, 512), "", 256, 128},
       {"a large JPEG, decoded at a fraction of its size", "large.jpg", PngFile(2000, 1000, "jpeg"),
