@@ -10,11 +10,13 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "filedescriptor.h"
 #include "gobjectptr.h"
+#include "jpegcheck.h"
 #include "outptr.h"
 #include "picturekind.h"
 #include "pixbuflibrary.h"
@@ -25,6 +27,10 @@
 namespace {
 
 constexpr std::size_t ChunkSize = 64 * 1024;
+// What a picture of the largest size takes at four bytes a pixel, and a mebibyte more for
+// what else a file holds: nothing larger is read.
+constexpr std::uint64_t MaxFileSize =
+    std::uint64_t{MaxPictureSide} * MaxPictureSide * 4 + (std::uint64_t{1} << 20);
 // Enough for every format's marks (see RasterFormatOf).
 constexpr std::size_t HeadSize = 16;
 
@@ -139,6 +145,10 @@ TPicture ReadPictureFile(const std::string& Path) {
   if (fstat(File.Get(), &Status) != 0) throw Failure(ErrnoText(errno));
   if (const std::string Foreign = ForeignFileReason(Status); !Foreign.empty())
     throw Failure(Foreign);
+  const std::string TooLarge = "it is larger than " + std::to_string(MaxFileSize >> 20) +
+                               " MiB, more than a picture of " + std::to_string(MaxPictureSide) +
+                               "x" + std::to_string(MaxPictureSide) + " pixels takes";
+  if (static_cast<std::uint64_t>(Status.st_size) > MaxFileSize) throw Failure(TooLarge);
   std::vector<char> Buffer(ChunkSize);
   std::size_t Filled = 0;
   try {
@@ -163,18 +173,28 @@ TPicture ReadPictureFile(const std::string& Path) {
   Pixbuf.SignalConnectData(Loader->Get(), "size-prepared", G_CALLBACK(SizePrepared), &Sizing,
                            nullptr, GConnectFlags(0));
   const bool Png = std::string_view(Format) == "png";
+  const bool Jpeg = std::string_view(Format) == "jpeg";
+  // Each sees the bytes before the decoder does, and may stop it.
   TPngCheck PngCheck;
+  TJpegCheck JpegCheck;
   TErrorPtr Error;
   bool Decoded = true;
+  std::uint64_t Total = Filled;
   while (Filled > 0 && Decoded && !Sizing.TooLarge) {
     const std::string_view Bytes(Buffer.data(), Filled);
-    Decoded = Loader->Write(Bytes, Error);
     if (Png) PngCheck.Feed(Bytes);
+    if (Jpeg) JpegCheck.Feed(Bytes);
+    if (PngCheck.Damaged()) throw Failure(PngCheck.Fault());
+    if (const std::string Fault = JpegCheck.Fault(); !Fault.empty()) throw Failure(Fault);
+    Decoded = Loader->Write(Bytes, Error);
     try {
       Filled = ReadUpTo(File.Get(), Buffer.data(), Buffer.size());
     } catch (const std::runtime_error& Failed) {
       throw Failure(Failed.what());
     }
+    // It may have grown since it was measured.
+    Total += Filled;
+    if (Total > MaxFileSize) throw Failure(TooLarge);
   }
   if (Decoded && !Sizing.TooLarge) Decoded = Loader->Close(Error);
   if (Sizing.TooLarge) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -106,6 +107,11 @@ void TPngCheck::Inflate(std::string_view Data) {
     }
     if (Result != Z_OK && Result != Z_BUF_ERROR) {
       FDamage = FStream.msg ? FStream.msg : "its image data cannot be decompressed";
+      return;
+    }
+    // More than the header's rows: a few bytes that inflate without end.
+    if (FExpected > 0 && FStream.total_out > FExpected) {
+      FDamage = "it inflates past the " + std::to_string(FExpected) + " bytes of its rows";
       return;
     }
   }

@@ -19,6 +19,8 @@ class TPngCheck {
 
   // The file's next bytes.
   void Feed(std::string_view Bytes);
+  // Damage seen so far: the decoder need be fed no more.
+  bool Damaged() const { return !FDamage.empty(); }
   // Once the whole file was fed: why its picture is not whole, or empty when it is.
   std::string Fault() const;
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -43,13 +44,11 @@ std::string PngChunk(const std::string& Type, const std::string& Data) {
 // grey, 2 RGB, 4 grey and alpha, 6 RGBA), 8 bits each; with Interlaced, in Adam7's seven
 // passes of rows, each narrower than the picture. gdk-pixbuf writes RGB and RGBA alone,
 // and no interlaced PNG, so these are put together here.
+std::string PngOfRows(std::uint32_t Width, std::uint32_t Height, char ColourType, bool Interlaced,
+                      const std::string& Rows);
+
 std::string MadePng(std::uint32_t Width, std::uint32_t Height, char ColourType,
                     const std::string& Pixel, bool Interlaced = false) {
-  std::string Header;
-  for (const std::uint32_t Side : {Width, Height})
-    for (int Shift = 24; Shift >= 0; Shift -= 8)
-      Header += static_cast<char>(Side >> Shift & 0xFF);
-  Header += std::string{'\x08', ColourType, '\0', '\0', Interlaced ? '\x01' : '\0'};
   struct TPass {
     std::uint32_t X, Y, StepX, StepY;
   };
@@ -70,6 +69,17 @@ std::string MadePng(std::uint32_t Width, std::uint32_t Height, char ColourType,
         Rows += Pixel;
     }
   }
+  return PngOfRows(Width, Height, ColourType, Interlaced, Rows);
+}
+
+// A PNG whose image data, decompressed, is Rows, whatever its header says.
+std::string PngOfRows(std::uint32_t Width, std::uint32_t Height, char ColourType, bool Interlaced,
+                      const std::string& Rows) {
+  std::string Header;
+  for (const std::uint32_t Side : {Width, Height})
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+      Header += static_cast<char>(Side >> Shift & 0xFF);
+  Header += std::string{'\x08', ColourType, '\0', '\0', Interlaced ? '\x01' : '\0'};
   std::vector<Bytef> Packed(compressBound(static_cast<uLong>(Rows.size())));
   uLongf PackedSize = Packed.size();
   compress(Packed.data(), &PackedSize, reinterpret_cast<const Bytef*>(Rows.data()),
@@ -77,6 +87,16 @@ std::string MadePng(std::uint32_t Width, std::uint32_t Height, char ColourType,
   return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", Header) +
          PngChunk("IDAT", std::string(reinterpret_cast<const char*>(Packed.data()), PackedSize)) +
          PngChunk("IEND", "");
+}
+
+// A JPEG whose one scan is repeated Times, as a progressive JPEG repeats its scans.
+std::string RepeatedScans(const std::string& Jpeg, int Times) {
+  const std::size_t Scan = Jpeg.find("\xFF\xDA");
+  const std::size_t End = Jpeg.rfind("\xFF\xD9");
+  std::string Repeated = Jpeg.substr(0, Scan);
+  for (int Each = 0; Each < Times; ++Each)
+    Repeated += Jpeg.substr(Scan, End - Scan);
+  return Repeated + "\xFF\xD9";
 }
 
 // Each row is an icon file that once gave a wrong picture, took hours or gigabytes.
@@ -126,6 +146,12 @@ TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
       {"image data for half its rows", "tall.png",
        PatchedPng(Png, "IHDR", 4, std::string("\0\0\0\x60", 4)),
        "the file ends before the picture does"},
+      {"a pixel's image data that inflates to 16 MiB: seconds of work", "bomb.png",
+       PngOfRows(1, 1, 2, false, std::string(16 << 20, '\0')),
+       "its image data is damaged (it inflates past the 4 bytes of its rows)"},
+      {"one scan of a JPEG repeated past any progressive JPEG's", "scans.jpg",
+       RepeatedScans(PngFile(48, 48, "jpeg"), 101),
+       "it has more than 100 scans, each decoded over the whole picture"},
       {"a vector picture: work without bound", "icon.svg",
        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
        "is not a raster picture"},
@@ -147,6 +173,13 @@ TEST(PictureFile, ReadsOnlyWholeRasterPicturesOfBoundedSize) {
       EXPECT_FALSE(Case.Error.empty()) << Case.Fault << ": " << Error.what();
     }
   }
+  // A few bytes made a gigabyte with truncate: refused unread.
+  WriteFile(Dir / "sparse.bmp", BitmapHeader(48, 48));
+  std::filesystem::resize_file(Dir / "sparse.bmp", std::uintmax_t{1} << 30);
+  EXPECT_NE(ErrorOf([&] {
+              ReadPictureFile(Dir / "sparse.bmp");
+            }).find("it is larger than 65 MiB, more than a picture of 4096x4096 pixels takes"),
+            std::string::npos);
 }
 
 // The colour as drawn, opaque where the file has no transparency.
