@@ -1,6 +1,7 @@
 #include "picturefile.h"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "jpegcheck.h"
 #include "outptr.h"
 #include "picturekind.h"
+#include "picturelength.h"
 #include "pixbuflibrary.h"
 #include "pngcheck.h"
 #include "regularfile.h"
@@ -46,6 +48,24 @@ std::size_t ReadUpTo(int File, char* Into, std::size_t Size) {
   }
   return Filled;
 }
+
+// The decoders' warnings about a file (gdk-pixbuf's "Bug! loader … didn't set an error on
+// failure" among them) would reach the desktop session's log: while it lives, they are
+// dropped, as the refusal says what is wrong with the file.
+class TDecoderWarningsDropped {
+ public:
+  TDecoderWarningsDropped()
+      : FHandler(g_log_set_handler(
+            Domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO),
+            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) noexcept {}, nullptr)) {}
+  TDecoderWarningsDropped(const TDecoderWarningsDropped&) = delete;
+  TDecoderWarningsDropped& operator=(const TDecoderWarningsDropped&) = delete;
+  ~TDecoderWarningsDropped() { g_log_remove_handler(Domain, FHandler); }
+
+ private:
+  static constexpr const char* Domain = "GdkPixbuf";
+  const guint FHandler;
+};
 
 // What the decoder said of the picture's size.
 struct TSizing {
@@ -177,11 +197,16 @@ TPicture ReadPictureFile(const std::string& Path) {
   // Each sees the bytes before the decoder does, and may stop it.
   TPngCheck PngCheck;
   TJpegCheck JpegCheck;
+  const TDecoderWarningsDropped Dropped;
+  // Enough for any header DeclaredLength reads.
+  constexpr std::size_t StartSize = 4096;
+  std::string Start;
   TErrorPtr Error;
   bool Decoded = true;
   std::uint64_t Total = Filled;
   while (Filled > 0 && Decoded && !Sizing.TooLarge) {
     const std::string_view Bytes(Buffer.data(), Filled);
+    if (Start.size() < StartSize) Start.append(Bytes.substr(0, StartSize - Start.size()));
     if (Png) PngCheck.Feed(Bytes);
     if (Jpeg) JpegCheck.Feed(Bytes);
     if (PngCheck.Damaged()) throw Failure(PngCheck.Fault());
@@ -196,6 +221,10 @@ TPicture ReadPictureFile(const std::string& Path) {
     Total += Filled;
     if (Total > MaxFileSize) throw Failure(TooLarge);
   }
+  const std::optional<std::uint64_t> Length = DeclaredLength(Format, Start);
+  // Read to its end (no decoder stopped first), it is shorter than its header says.
+  if (Filled == 0 && !Sizing.TooLarge && Length && Total < *Length)
+    throw Failure("the file ends before the picture does");
   if (Decoded && !Sizing.TooLarge) Decoded = Loader->Close(Error);
   if (Sizing.TooLarge) {
     const std::string Side = std::to_string(MaxPictureSide);

@@ -207,6 +207,9 @@ TEST_F(EndToEnd, AnIconThatCannotBeShownIsReportedBeforeTheServerIsAsked) {
       {"5000 pixels a side", PatchedPng(Png, "IHDR", 0, std::string("\0\0\x13\x88\0\0\x13\x88", 8)),
        "is 5000x5000 pixels, larger than 4096x4096"},
       {"2000 pixels a side", PngFile(2000, 2000), ""},
+      // Its decoder stops without saying why, which gdk-pixbuf would warn of in the log.
+      {"a PNM of 5000 pixels a side", "P6\n5000 5000\n255\n" + std::string(4096, '\x7f'),
+       "is 5000x5000 pixels, larger than 4096x4096"},
   };
   for (const auto& Case : Cases) {
     WriteFile(Dir / "app/icon.png", Case.Contents);
@@ -228,8 +231,9 @@ TEST_F(EndToEnd, AnIconThatCannotBeShownIsReportedBeforeTheServerIsAsked) {
     }
     const auto Checked = Start({"--check"}, {"DISPLAY"});
     EXPECT_EQ(Checked->Wait(), Case.Reason.empty() ? 100 : 1) << Case.What;
-    EXPECT_NE(Checked->Errors().find(Case.Reason), std::string::npos)
-        << Case.What << ": " << Checked->Errors();
+    const std::string Errors = Checked->Errors();
+    EXPECT_NE(Errors.find(Case.Reason), std::string::npos) << Case.What << ": " << Errors;
+    EXPECT_LE(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Case.What << ": " << Errors;
   }
 }
 
