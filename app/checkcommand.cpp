@@ -32,11 +32,37 @@ void Report(const char* What, const std::string& Value) {
               Value.empty() ? "(empty)" : LocaleText(OneLine(Value, 600)).c_str());
 }
 
-// A value the window shows as it is: a line break within the blanks around it shows
-// garbled, and fails the gate (see GarbledValue); the blanks show badly.
+// Whether a value the window shows as it is holds a line break before its last visible
+// character: the label then shows it over the line below, or beside the wrong caption (a
+// value written on a line of its own). One after it shows as nothing.
+std::string_view UpToItsEnd(std::string_view Value) {
+  const std::string_view Trimmed = TrimBlanks(Value);
+  if (Trimmed.empty()) return {};
+  return Value.substr(0, static_cast<std::size_t>(Trimmed.data() - Value.data()) + Trimmed.size());
+}
+bool BreaksBeforeItsEnd(std::string_view Value) {
+  return UpToItsEnd(Value).find_first_of("\r\n") != std::string_view::npos;
+}
+
+// The value as the window would show it, its line breaks as "⏎".
+std::string AsShown(std::string_view Value) {
+  std::string Shown;
+  for (std::size_t At = 0; At < Value.size(); ++At) {
+    if (Value[At] == '\r' || Value[At] == '\n') {
+      Shown += "\u23CE";
+      if (Value[At] == '\r' && At + 1 < Value.size() && Value[At + 1] == '\n') ++At;
+    } else {
+      Shown += Value[At];
+    }
+  }
+  return OneLine(Shown, 60);
+}
+
+// A value the window shows as it is: a line break before its end shows garbled, and fails
+// the gate (see GarbledValue); the blanks show badly.
 void WarnOfLayout(const char* Tag, const std::string& Value) {
   const std::string_view Trimmed = TrimBlanks(Value);
-  if (Trimmed.find_first_of("\r\n") != std::string_view::npos) {
+  if (BreaksBeforeItsEnd(Value)) {
     Report("Warning", std::string(Tag) +
                           " holds a line break: the window would show it on more "
                           "than one line");
@@ -104,18 +130,19 @@ void WarnOfDownloadPage(const TUpdateCheck& Check) {
   }
 }
 
-// A value the window shows on one line, as it is, that holds a line break within the
-// blanks around it: "AppName in FILE, line N, holds …". Empty when none does.
+// A value the window shows on one line, as it is, that holds a line break before its last
+// visible character: "AppName in FILE, line N, holds …". Empty when none does.
 std::string GarbledValue(const std::string& Where, const std::string& Document,
                          std::initializer_list<const char*> Tags) {
   for (const char* Tag : Tags) {
     const std::string Value = GetValueFromTag(Tag, Document);
-    if (TrimBlanks(Value).find_first_of("\r\n") == std::string_view::npos) continue;
+    if (!BreaksBeforeItsEnd(Value)) continue;
     TLineCounter Lines(Document);
     return std::string(Tag) + " in " + Where + ", line " +
            std::to_string(Lines.LineOf(Document.find("<" + std::string(Tag) + ">"))) +
-           ", holds a line break: the window would show it garbled, on more than one line; "
-           "write it on one line";
+           ", holds a line break: the window would show it garbled, on more than one line, "
+           "as \"" +
+           AsShown(UpToItsEnd(Value)) + "\"; write it on one line, right after <" + Tag + ">";
   }
   return {};
 }

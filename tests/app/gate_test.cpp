@@ -104,6 +104,12 @@ TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
        Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 1, "",
        "AppName in " + (Dir / "app/jorvUpdateConfig.xml") +
            ", line 1, holds a line break: the window would show it garbled"},
+      // Shown as it stands, it starts on the line below its caption's.
+      {"a description on a line of its own", "<AppDesc>\n    A text editor\n</AppDesc>\n",
+       Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 1, "",
+       "AppDesc in " + (Dir / "app/jorvUpdateConfig.xml") +
+           ", line 1, holds a line break: the window would show it garbled, on more than one "
+           "line, as \"\u23CE    A text editor\"; write it on one line, right after <AppDesc>"},
       {"a company name on two lines", "<CompanyName>Inkwell\nSoftware</CompanyName>\n",
        Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 1, "",
        "CompanyName in " + (Dir / "app/jorvUpdateConfig.xml") +
