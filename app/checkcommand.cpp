@@ -4,9 +4,11 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "charclass.h"
@@ -73,12 +75,28 @@ void WarnOfLayout(const char* Tag, const std::string& Value) {
 
 // Tags a writer of XML may have written in vain: commented out, repeated, unclosed, with
 // entities, or in the wrong case.
+// The same mistake made again is told once, at its first line, with how many more there
+// are: a file of a mebibyte may repeat one thousands of times.
 void WarnOfTags(const std::string& Where, const std::string& Document,
                 std::initializer_list<const char*> Tags) {
   for (const char* Tag : Tags) {
     TLineCounter Lines(Document);
-    for (const TTagMistake& Mistake : TagMistakes(Tag, Document, Lines))
-      Report("Warning", Where + ", line " + std::to_string(Mistake.Line) + ": " + Mistake.Text);
+    std::vector<std::pair<TTagMistake, std::size_t>> Told;  // each first, and how often
+    std::map<std::string, std::size_t> Index;
+    for (TTagMistake& Mistake : TagMistakes(Tag, Document, Lines)) {
+      const auto [Found, Fresh] = Index.try_emplace(Mistake.Text, Told.size());
+      if (Fresh) {
+        Told.emplace_back(std::move(Mistake), 1);
+      } else {
+        ++Told[Found->second].second;
+      }
+    }
+    for (const auto& [Mistake, Times] : Told) {
+      const std::string More =
+          Times > 1 ? " (and " + std::to_string(Times - 1) + " more like it)" : "";
+      Report("Warning",
+             Where + ", line " + std::to_string(Mistake.Line) + ": " + Mistake.Text + More);
+    }
   }
 }
 

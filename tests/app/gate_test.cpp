@@ -104,6 +104,13 @@ TEST_F(EndToEnd, TheReleaseGateStopsWhatWouldReachUsersWrongly) {
        Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 1, "",
        "AppName in " + (Dir / "app/jorvUpdateConfig.xml") +
            ", line 1, holds a line break: the window would show it garbled"},
+      // A mistake made again is told once.
+      {"a tag in the wrong case, three times",
+       "<appName>a</appName>\n<appName>b</appName>\n<appName>c</appName>\n",
+       Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 100,
+       ", line 1: found <appName>; tag names are case-sensitive: write <AppName> (and 2 more "
+       "like it)\n",
+       "", "", ", line 2: found <appName>"},
       // Shown as it stands, it starts on the line below its caption's.
       {"a description on a line of its own", "<AppDesc>\n    A text editor\n</AppDesc>\n",
        Reply("1.0.0.11", "https://www.inkwell.example/download"), false, 1, "",
