@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -138,6 +139,45 @@ std::string UrlPart(CURLU* Url, CURLUPart Part, unsigned Flags = 0) {
   return Code == CURLUE_OK && Value ? Value.get() : std::string();
 }
 
+// Host in ASCII, label by label, as browsers map it: the ideographic and fullwidth full
+// stops separate labels, and empty labels stay (GLib's conversion of the whole host drops
+// them, and "\uFF11\u30027\uFF0E\uFF0E" would end in a number, where a browser reads
+// the name "1.7.."). Punycode that decodes to nothing valid, as "xn--a", is refused, as
+// browsers refuse it. Empty when a label has no ASCII form.
+std::string AsciiHost(std::string_view Host) {
+  std::string Separated;
+  for (std::size_t At = 0; At < Host.size();) {
+    bool Stop = false;
+    for (const std::string_view FullStop : {"\u3002", "\uFF0E", "\uFF61"}) {
+      if (Host.substr(At, FullStop.size()) == FullStop) {
+        Separated += '.';
+        At += FullStop.size();
+        Stop = true;
+        break;
+      }
+    }
+    if (!Stop) Separated += Host[At++];
+  }
+  std::string Ascii;
+  for (std::size_t Start = 0;;) {
+    const std::size_t Dot = std::min(Separated.find('.', Start), Separated.size());
+    const std::string Label = Separated.substr(Start, Dot - Start);
+    if (!Label.empty()) {
+      const TGCharPtr Part(g_hostname_to_ascii(Label.c_str()));
+      if (!Part || !*Part) return {};
+      if (g_ascii_strncasecmp(Part.get(), "xn--", 4) == 0) {
+        const TGCharPtr Decoded(g_hostname_to_unicode(Part.get()));
+        const TGCharPtr Again(Decoded && *Decoded ? g_hostname_to_ascii(Decoded.get()) : nullptr);
+        if (!Again || g_ascii_strcasecmp(Again.get(), Part.get()) != 0) return {};
+      }
+      Ascii += Part.get();
+    }
+    if (Dot == Separated.size()) return Ascii;
+    Ascii += '.';
+    Start = Dot + 1;
+  }
+}
+
 bool HasUrlPart(CURLU* Url, CURLUPart Part) {
   TCurlTextPtr Value;
   return curl_url_get(Url, Part, OutPtr(Value), 0) == CURLUE_OK;
@@ -169,10 +209,10 @@ TAddressReading Canonical(const std::string& Absolute, TAddressForm Form) {
   } else {
     // GLib's conversion lower-cases and does not depend on the locale; libcurl's needs a
     // UTF-8 one.
-    const TGCharPtr Ascii(g_hostname_to_ascii(Host.c_str()));
+    const std::string Ascii = AsciiHost(Host);
     // Some characters become punctuation in ASCII ("\u3242" is "(\uC2DC)"), which no
     // host name holds.
-    const std::string_view Name = Ascii ? Ascii.get() : "";
+    const std::string_view Name = Ascii;
     if (Name.empty() || Name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-._") !=
                             std::string_view::npos) {
       return Refused("its host \"" + OneLine(Host, 100) + "\" is no host name");
@@ -180,7 +220,7 @@ TAddressReading Canonical(const std::string& Absolute, TAddressForm Form) {
     // Read once more in ASCII, as browsers read a host that only now spells a number
     // ("\u2077" is "7", the address 0.0.0.7).
     if (Name != Host) {
-      if (curl_url_set(Url.get(), CURLUPART_HOST, Ascii.get(), 0) != CURLUE_OK) {
+      if (curl_url_set(Url.get(), CURLUPART_HOST, Ascii.c_str(), 0) != CURLUE_OK) {
         return Refused("its host \"" + OneLine(Host, 100) + "\" is no host name");
       }
       return Canonical(UrlPart(Url.get(), CURLUPART_URL), Form);

@@ -90,6 +90,13 @@ TEST(LinkTarget, ShowsAndOpensOneCanonicalAsciiAddress) {
       {"http://0x:8080/", "http://0.0.0.0:8080/"},
       {"http://127.1./", "http://127.0.0.1/"},
       {"http://10.255.255.1/", "http://10.255.255.1/"},
+      // Mapped to ASCII first, then tested for a number, as the standard orders it: these
+      // end in an empty label, not in a number.
+      {"http://\uFF11\u30027\uFF0E\uFF0E/p", "http://1.7../p"},
+      {"http://0\uFF10.\u3002/p", "http://00../p"},
+      // Punycode that decodes to nothing, or to nothing valid: browsers refuse it.
+      {"http://xn--a.com/", ""},
+      {"http://xn--.com/", ""},
       {"http://1%30/", "http://0.0.0.10/"},
       {"http://1.2.3.256/", ""},
       {"http://09/", ""},
