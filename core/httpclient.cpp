@@ -65,7 +65,6 @@ THttpClient::THttpClient() : FHandle(curl_easy_init()) {
   SetOption(CURLOPT_PROXY, "");
   SetOption(CURLOPT_COOKIEFILE, "");  // cookies kept in memory only
   SetOption(CURLOPT_NOSIGNAL, 1L);
-  SetOption(CURLOPT_MAXFILESIZE_LARGE, curl_off_t{MaxReplySize});
   SetOption(CURLOPT_WRITEFUNCTION, &THttpClient::WriteBody);
   SetOption(CURLOPT_WRITEDATA, this);
   SetOption(CURLOPT_HEADERFUNCTION, &THttpClient::ReadHeader);
@@ -132,12 +131,15 @@ void THttpClient::SetAddress(const std::string& Url) {
 void THttpClient::Head(const std::string& Url) {
   SetAddress(Url);
   SetOption(CURLOPT_NOBODY, 1L);
+  // No body comes: what the reply announces, the GET's size, is the GET's to bound.
+  SetOption(CURLOPT_MAXFILESIZE_LARGE, curl_off_t{0});
   Perform("HEAD", Url);
 }
 
 std::string THttpClient::Get(const std::string& Url) {
   SetAddress(Url);
   SetOption(CURLOPT_HTTPGET, 1L);
+  SetOption(CURLOPT_MAXFILESIZE_LARGE, curl_off_t{MaxReplySize});
   Perform("GET", Url);
   // Older libcurl undoes "chunked" alone and hands any other transfer coding on as the body.
   if (!FTransferCodings.empty())

@@ -164,6 +164,10 @@ TEST(HttpClient, RepliesOverOneMebibyteAreRefused) {
     EXPECT_NE(Error.find("reply too large"), std::string::npos) << Path << ": " << Error;
   }
   EXPECT_EQ(Client.Get(Server.Url("/limit")).size(), THttpClient::MaxReplySize);
+  // A HEAD carries no body, whatever size it announces; the GET after it is bounded still.
+  EXPECT_NO_THROW(Client.Head(Server.Url("/sized")));
+  EXPECT_NE(ErrorOf([&] { Client.Get(Server.Url("/sized")); }).find("reply too large"),
+            std::string::npos);
 }
 
 TEST(HttpClient, ConvertsTheDeclaredCharsetToUtf8) {
