@@ -204,6 +204,44 @@ TEST(WindowClaim, AHolderThatDoesNotAnswerAsOursStopsNoWindow) {
   }
 }
 
+// A holder of the same user that answers "yours" late, again and again, and keeps the name:
+// the claim has one deadline for all its asks, so the start stops listening before the
+// last late answer comes.
+TEST(WindowClaim, AHolderThatAnswersLateHoldsAStartNoLongerThanTheClaimMay) {
+  TTempDir Dir;
+  const std::string Key = Dir.Path() + "late";
+  const TClaimSquatter Squatter(Key, false);
+  std::atomic<bool> Done = false;
+  int Answered = 0;
+  int Unheard = 0;
+  std::thread Holder([&] {
+    while (!Done) {
+      pollfd Waiting{Squatter.Fd(), POLLIN, 0};
+      if (poll(&Waiting, 1, 50) <= 0) continue;
+      const TFileDescriptor Asked(accept(Squatter.Fd(), nullptr, nullptr));
+      char Request[64];
+      if (recv(Asked.Get(), Request, sizeof Request, 0) <= 0) continue;
+      std::this_thread::sleep_for(std::chrono::milliseconds(950));
+      const std::string Answer = "jorvUpdate/1 yours\n";
+      pollfd Gone{Asked.Get(), POLLRDHUP, 0};
+      const bool HungUp = poll(&Gone, 1, 0) == 1;
+      if (!HungUp && send(Asked.Get(), Answer.data(), Answer.size(), MSG_NOSIGNAL) ==
+                         static_cast<ssize_t>(Answer.size())) {
+        ++Answered;
+      } else {
+        ++Unheard;
+      }
+    }
+  });
+  TInstanceLock Start;
+  const TInstanceLock::TOutcome Outcome = Start.Claim(Key, News("2.1.0.0"));
+  Done = true;
+  Holder.join();
+  EXPECT_TRUE(Outcome.Show);
+  EXPECT_NE(Outcome.Unclaimed, "");
+  EXPECT_GE(Unheard, 1) << Answered << " answers heard: the start waited past its deadline";
+}
+
 // Any user may connect to any abstract name: a request from another user is closed
 // unheard, so it can neither make the holder give up nor wake its window. Needs root, to
 // be another user.
