@@ -2,12 +2,19 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstddef>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "gobjectptr.h"
+#include "logline.h"
 #include "outptr.h"
+#include "textlimit.h"
 #include "windowloader.h"
 
 namespace {
@@ -37,49 +44,76 @@ const char* const Description =
     "the release wrongly (a download link that opens nothing, say), with the reason on\n"
     "stderr; a maker's build can stop on 1.\n";
 
-// The option of a run that opens no window (--check, --version, --help), or empty.
-std::string_view WindowlessOption(int Argc, char** Argv) {
-  for (int I = 1; I < Argc; ++I) {
-    const std::string_view Argument = Argv[I];
-    if (Argument == "--") break;
-    if (Argument == "--check" || Argument == "--version" || Argument == "--help" ||
-        Argument == "-h" || Argument == "-?") {
-      return Argument;
-    }
-  }
-  return {};
+// GTK's own options, as GTK+ 2 and GTK 3 name them: known here, so that whether an
+// argument is GTK's is decided the same way with or without a loadable window layer.
+struct TNamedOption {
+  std::string_view Name;
+  bool TakesValue;
+};
+constexpr TNamedOption GtkOptionNames[] = {{"--display", true},
+                                           {"--screen", true},
+                                           {"--sync", false},
+                                           {"--class", true},
+                                           {"--name", true},
+                                           {"--gtk-module", true},
+                                           {"--gdk-debug", true},
+                                           {"--gdk-no-debug", true},
+                                           {"--gtk-debug", true},
+                                           {"--gtk-no-debug", true},
+                                           {"--g-fatal-warnings", false}};
+constexpr TNamedOption OwnOptionNames[] = {
+    {"--help", false},  {"-h", false},         {"-?", false},
+    {"--usage", false}, {"--help-all", false}, {"--help-gtk", false},
+    {"--check", false}, {"--version", false},  {"--no-error-window", false},
+    {"--config", true}, {"--reply", true}};
+
+template <std::size_t Count>
+const TNamedOption* Named(const TNamedOption (&Options)[Count], std::string_view Name) {
+  const auto Found = std::find_if(std::begin(Options), std::end(Options),
+                                  [&](const TNamedOption& Each) { return Each.Name == Name; });
+  return Found == std::end(Options) ? nullptr : Found;
 }
 
-// GTK's options matter only to a run that may open a window, and taking them in loads the
-// window layer and starts part of the toolkit (its modules among them, --gtk-module's
-// too): the group is added only when such a run names an option that is not ours, or when
-// help on GTK's options is asked for.
-bool WantsGtkOptions(int Argc, char** Argv) {
-  bool Foreign = false;
+// The arguments, as ours, GTK's or neither.
+struct TArguments {
+  std::vector<char*> Known;  // the program's name first, then a null
+  std::vector<std::string> Strays;
+  bool GtkNamed = false;        // or help on GTK's options asked for
+  std::string_view Windowless;  // --check, --version or a help option, when one is named
+};
+
+TArguments SortArguments(int Argc, char** Argv) {
+  TArguments Sorted;
+  Sorted.Known.push_back(Argv[0]);
   for (int I = 1; I < Argc; ++I) {
     const std::string_view Argument = Argv[I];
-    if (Argument == "--") break;
-    if (Argument == "--help-gtk" || Argument == "--help-all") return true;
-    if (Argument == "--check" || Argument == "--version" || Argument == "--help" ||
-        Argument == "-h" || Argument == "-?") {
-      return false;
+    if (Argument == "--") {
+      for (++I; I < Argc; ++I)
+        Sorted.Strays.emplace_back(Argv[I]);
+      break;
     }
-    const auto Is = [&](std::string_view Option) {
-      return Argument == Option ||
-             (Argument.size() > Option.size() && Argument.substr(0, Option.size()) == Option &&
-              Argument[Option.size()] == '=');
-    };
-    if (Argument.substr(0, 1) == "-" && !Is("--config") && !Is("--reply") &&
-        Argument != "--no-error-window") {
-      Foreign = true;
+    const std::string_view Name = Argument.substr(0, Argument.find('='));
+    const TNamedOption* Own = Named(OwnOptionNames, Name);
+    const TNamedOption* Gtk = Own ? nullptr : Named(GtkOptionNames, Name);
+    if (!Own && !Gtk) {
+      Sorted.Strays.emplace_back(Argument);
+      continue;
     }
+    if (Gtk || Name == "--help-gtk" || Name == "--help-all") Sorted.GtkNamed = true;
+    if (Own && !Own->TakesValue && Name != "--no-error-window" && Sorted.Windowless.empty())
+      Sorted.Windowless = Name;
+    Sorted.Known.push_back(Argv[I]);
+    // Its value, whatever it looks like, is the option's.
+    if ((Own ? Own : Gtk)->TakesValue && Name.size() == Argument.size() && I + 1 < Argc)
+      Sorted.Known.push_back(Argv[++I]);
   }
-  return Foreign;
+  Sorted.Known.push_back(nullptr);
+  return Sorted;
 }
 
 }  // namespace
 
-TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
+TCommandLine ParseCommandLine(int Argc, char** Argv) {
   // GLib's own texts (the help, its errors) would come in the locale's language; every
   // other message of this program is English.
   std::setlocale(LC_ALL, "");
@@ -119,21 +153,41 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
   g_option_context_set_description(Context.get(), Description);
   g_option_context_add_main_entries(Context.get(), Entries, nullptr);
   g_option_context_set_help_enabled(Context.get(), FALSE);
-  // The context owns the group; the pointer names it for --help-gtk.
+  TArguments Arguments = SortArguments(Argc, Argv);
+  // What GLib parses, and takes parsed options out of.
+  int Count = Argc;
+  char** Values = Argv;
+  // A start that may show a window never loses the news for an argument it does not know
+  // (a launcher's "%U", a mistyped option): it is named in the log and left. A maker's
+  // tools (--check, --version, --help) refuse it.
+  if (Arguments.Windowless.empty()) {
+    for (const std::string& Stray : Arguments.Strays) {
+      WriteLogLine("jorvUpdate", "",
+                   "the argument \"" + OneLine(Stray, 100) +
+                       "\" is ignored: it is no option of jorvUpdate's or GTK's");
+    }
+    Count = static_cast<int>(Arguments.Known.size()) - 1;
+    Values = Arguments.Known.data();
+  }
+  // GTK's options matter only to a run that may open a window, and taking them in loads
+  // the window layer and starts part of the toolkit (its modules among them, --gtk-module's
+  // too): the group is added only when such a run names one of them, or when help on them
+  // is asked for. The context owns the group; the pointer names it for --help-gtk.
   GOptionGroup* GtkOptions = nullptr;
-  if (WantsGtkOptions(Argc, Argv)) {
+  if (Arguments.GtkNamed && (Arguments.Windowless.empty() || Arguments.Windowless == "--help-gtk" ||
+                             Arguments.Windowless == "--help-all")) {
     GtkOptions = WindowLayer("").ToolkitOptions();
     g_option_context_add_group(Context.get(), GtkOptions);
   }
   TErrorPtr Error;
-  const bool Parsed = g_option_context_parse(Context.get(), &Argc, &Argv, OutPtr(Error));
+  const bool Parsed = g_option_context_parse(Context.get(), &Count, &Values, OutPtr(Error));
   // GLib filled it while parsing; it is ours to free.
   const TGCharPtr ConfigHolder(ConfigFile);
   const TGCharPtr ReplyHolder(ReplyFile);
   if (!Parsed) {
     std::string Message = Error->message;
-    const std::string_view Windowless = WindowlessOption(Argc, Argv);
-    if (!GtkOptions && !Windowless.empty() &&
+    const std::string_view Windowless = Arguments.Windowless;
+    if (!GtkOptions && Arguments.GtkNamed && !Windowless.empty() &&
         g_error_matches(Error.get(), G_OPTION_ERROR, G_OPTION_ERROR_UNKNOWN_OPTION)) {
       Message +=
           " (GTK's options, such as --display, have no use with " + std::string(Windowless) + ")";
@@ -148,7 +202,7 @@ TCommandLine ParseCommandLine(int& Argc, char**& Argv) {
     Options.Help = Text.get();
     return Options;
   }
-  if (Argc > 1) throw TUsageError(std::string("Unexpected argument \"") + Argv[1] + "\"");
+  if (Count > 1) throw TUsageError(std::string("Unexpected argument \"") + Values[1] + "\"");
   Options.Check = Check;
   Options.Version = Version;
   Options.NoErrorWindow = NoErrorWindow;

@@ -30,6 +30,9 @@ class TUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Needs no display. Throws TUsageError, or TWindowLoadError when GTK's options are named
-// or asked about and the window layer cannot be loaded to take them in.
-TCommandLine ParseCommandLine(int& Argc, char**& Argv);
+// Needs no display. In a run that may show a window, an argument that is neither the
+// program's option nor GTK's is named in the log and left, so that the news still comes;
+// with --check, --version or --help it is a usage error. Throws TUsageError, or
+// TWindowLoadError when GTK's options are named or asked about and the window layer
+// cannot be loaded to take them in.
+TCommandLine ParseCommandLine(int Argc, char** Argv);

@@ -39,6 +39,7 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
     std::vector<std::string> Output;  // texts it must print; for --version all it prints
     std::string Errors;               // a part of the one line, or empty
     std::vector<std::string> Environment = {};
+    std::vector<std::string> Launcher = {};  // as Start takes it
   } Cases[] = {
       {{"--version"}, "1.0.0.10", "/check", 0, {"jorvUpdate 1.0.0.10"}, ""},
       {{"--help"}, "1.0.0.10", "/check", 0, {"  --check", "  --config=FILE", "Exit status:"}, ""},
@@ -110,9 +111,20 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
        1,
        {},
        "Cannot read"},
-      {{"--bogus"}, "1.0.0.10", "/check", 2, {}, "--bogus"},
+      // A maker's tools refuse what they do not know, with or without a window layer
+      // to load.
+      {{"--check", "--bogus"}, "1.0.0.10", "/check", 2, {}, "Unknown option --bogus"},
+      {{"--version", "--bogus"}, "1.0.0.10", "/check", 2, {}, "Unknown option --bogus"},
+      {{"--check", "--bogus"},
+       "1.0.0.10",
+       "/check",
+       2,
+       {},
+       "Unknown option --bogus",
+       {},
+       {"bash", "-c", "set -o pipefail; (ulimit -f 0; exec \"$@\") 2>&1 | cat >&2", "bash"}},
       // Every message is English, GLib's own among them.
-      {{"--bogus"},
+      {{"--check", "--bogus"},
        "1.0.0.10",
        "/check",
        2,
@@ -142,14 +154,14 @@ TEST_F(EndToEnd, TheCommandLineServesMakersAndScripts) {
     WriteConfig(Case.Installed, Server.Url(Case.Path));
     std::vector<std::string> Environment = Case.Environment;
     Environment.push_back("DISPLAY");
-    const auto Program = Start(Case.Arguments, Environment);
+    const auto Program = Start(Case.Arguments, Environment, Case.Launcher);
     EXPECT_EQ(Program->Wait(), Case.Exit) << What << ": " << Program->Errors();
     const std::string Output = Program->Output();
     EXPECT_EQ(Output.find('\x1b'), std::string::npos) << What << ": " << Output;
     EXPECT_EQ(Output.find("AppIcon names"), std::string::npos) << "none is configured: " << Output;
     for (const std::string& Line : Case.Output)
       EXPECT_NE(Output.find(Line), std::string::npos) << What << ": " << Output;
-    if (Case.Arguments[0] == "--version") {
+    if (Case.Arguments[0] == "--version" && Case.Exit == 0) {
       EXPECT_EQ(Output, Case.Output[0] + "\n");
     }
     const std::string Errors = Program->Errors();
@@ -209,6 +221,43 @@ TEST_F(EndToEnd, TheWindowRunTakesGtkOptionsAndLogsItsReport) {
   ASSERT_NE(Shown, 0u) << Newer->Errors();
   X->Close(Shown);
   EXPECT_EQ(Newer->Wait(), 0);
+}
+
+// An argument that is neither the program's nor GTK's, as a launcher passes ("%U",
+// "-psn_0_1234") or a person mistypes, never costs the news: it is named in the log, and
+// the check goes on, with a loadable window layer or without one.
+TEST_F(EndToEnd, AStrayArgumentIsLoggedAndTheNewsStillComes) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto Ignored = [](const std::string& Argument) {
+    return "jorvUpdate: the argument \"" + Argument +
+           "\" is ignored: it is no option of jorvUpdate's or GTK's\n";
+  };
+  for (const std::vector<std::string>& Arguments :
+       {std::vector<std::string>{"foo"},
+        {"%U"},
+        {"-psn_0_1234"},
+        {"--chek"},
+        {"--config", Dir / "app/jorvUpdateConfig.xml", "--", "--check"}}) {
+    const auto Program = Start(Arguments);
+    const Window Shown = X->WaitForWindow(Program->Pid());
+    ASSERT_NE(Shown, 0u) << Arguments[0] << ": " << Program->Errors();
+    X->Close(Shown);
+    EXPECT_EQ(Program->Wait(), 0) << Arguments[0];
+    EXPECT_EQ(Program->Errors(), Ignored(Arguments.back())) << Arguments[0];
+  }
+  // Where the layer cannot even be put into memory: the news in the log all the same.
+  X->WatchMaps();
+  const auto Unloadable =
+      Start({"--chek"}, {},
+            {"bash", "-c", "set -o pipefail; (ulimit -f 0; exec \"$@\") 2>&1 | cat >&2", "bash"});
+  EXPECT_EQ(Unloadable->Wait(), 1);
+  EXPECT_EQ(Unloadable->Errors(),
+            Ignored("--chek") +
+                "jorvUpdate: Inkwell Editor: 1.0.0.11 is available (1.0.0.10 installed), but the "
+                "window cannot be shown: cannot load the window layer from memory: cannot fill a "
+                "memory file: File too large\n");
+  EXPECT_FALSE(X->AnyWindowMapped());
 }
 
 }  // namespace
