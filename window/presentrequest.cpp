@@ -34,16 +34,19 @@ void MoveToCurrentDesktop(GtkWidget* Window) {
   SendToWindowManager(X, Root, GDK_WINDOW_XID(Own), "_NET_WM_DESKTOP", {Current[0], 1});
 }
 
+// A later start is no request of the person's: an autostart entry, a timer, or the
+// application opened again, with the person looking at it, not at us. The window comes to
+// the current desktop, out of its minimised state and to the front, but leaves the keys
+// where the person types, as a window that appears unasked does (a user time of 0); one
+// who wants to type into it clicks it.
 void Present(GtkWidget* Window) {
   MoveToCurrentDesktop(Window);
-  // A start from a timer carries no time of the person's last input; without one, focus
-  // stealing prevention may leave the window behind, as it does one mapped without the
-  // focus. The request itself is the person's wish to see it, now.
   GdkWindow* Own = gtk_widget_get_window(Window);
-  const guint32 Now = Own ? gdk_x11_get_server_time(Own) : 0;
-  gtk_window_set_focus_on_map(GTK_WINDOW(Window), TRUE);
-  if (Own) gdk_x11_window_set_user_time(Own, Now);
-  gtk_window_present_with_time(GTK_WINDOW(Window), Now);
+  gtk_window_set_focus_on_map(GTK_WINDOW(Window), FALSE);
+  if (!Own) return;
+  gdk_x11_window_set_user_time(Own, 0);
+  gtk_window_deiconify(GTK_WINDOW(Window));
+  gdk_window_raise(Own);
 }
 
 gboolean ActOn(GIOChannel*, GIOCondition, gpointer Data) noexcept {

@@ -1,5 +1,6 @@
 // A later start about the same configuration: one window at a time.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,19 +69,32 @@ TEST_F(EndToEnd, ASecondStartShowsOnlyWhatIsNewer) {
   }
 }
 
-// A window left on another desktop is out of sight: a second start brings it to the one
-// the person is on, and to the front.
+// A window left on another desktop is out of sight: a second start (an autostart entry, a
+// timer, the application opened again) brings it to the one the person is on, above the
+// window they type in, and leaves their keys there: no link opens, Chiudi is not pressed.
 TEST_F(EndToEnd, ASecondStartBringsTheWindowToTheCurrentDesktop) {
   const auto First = StartNewer("https://www.inkwell.example/download");
   const Window Shown = X->WaitForWindow(First->Pid());
   ASSERT_NE(Shown, 0u) << First->Errors();
   X->SwitchDesktop(1);
+  const Window Typing = X->OpenTypingWindow();
   const auto Second = Start();
   EXPECT_EQ(Second->Wait(), 0) << Second->Errors();
-  EXPECT_TRUE(WaitUntil([&] {
-    return X->Cardinals(Shown, "_NET_WM_DESKTOP") == std::vector<long>{1} &&
-           X->Cardinals(X->Root(), "_NET_ACTIVE_WINDOW") == std::vector<long>{long(Shown)};
-  }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return X->Cardinals(Shown, "_NET_WM_DESKTOP") == std::vector<long>{1}; }));
+  X->SyncWithWindowManager();
+  const int Before = X->KeyPresses();
+  for (const char* Key : {"Tab", "space", "Tab", "space", "Return"})
+    X->PressKeys({Key});
+  EXPECT_TRUE(WaitUntil([&] { return X->KeyPresses() == Before + 5; }));
+  EXPECT_EQ(X->ActiveWindow(), Typing);
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  EXPECT_TRUE(First->Running());
+  const std::vector<long> Stacked = X->Cardinals(X->Root(), "_NET_CLIENT_LIST_STACKING");
+  const auto Place = [&](Window Client) {
+    return std::find(Stacked.begin(), Stacked.end(), long(Client)) - Stacked.begin();
+  };
+  EXPECT_GT(Place(Shown), Place(Typing)) << "the news stands above";
   X->Close(Shown);
   EXPECT_EQ(First->Wait(), 0);
 }
@@ -95,10 +109,7 @@ TEST_F(EndToEnd, ASecondStartShowsAMinimisedWindowWhereItWas) {
   X->Minimise(Shown);
   const auto Second = Start();
   EXPECT_EQ(Second->Wait(), 0) << Second->Errors();
-  EXPECT_TRUE(WaitUntil([&] {
-    return X->Cardinals(X->Root(), "_NET_ACTIVE_WINDOW") == std::vector<long>{long(Shown)} &&
-           !HasState(Shown, "_NET_WM_STATE_HIDDEN");
-  }));
+  EXPECT_TRUE(WaitUntil([&] { return !HasState(Shown, "_NET_WM_STATE_HIDDEN"); }));
   const std::vector<long> On = X->Cardinals(Shown, "_NET_WM_DESKTOP");
   ASSERT_EQ(On.size(), 1u);
   EXPECT_EQ(On[0] & EveryDesktop, EveryDesktop) << "Xlib gives the 32 bits with their sign";
