@@ -98,7 +98,8 @@ class TForm {
   // screen's resolution and the desktop's font, within the monitor's room (see
   // layoutscale.h and FindScreenRoom), chooses the font its texts are drawn in, shortens
   // the addresses that do not fit, keeps the design's text colours readable on the theme,
-  // and centres the window in the work area, clear of another window of this program.
+  // and centres the window in the work area, clear of another window of this program; a
+  // window a person moved keeps its place, within the work area.
   void LayOut();
   // The desktop's resolution, font or theme changed while the window exists (see
   // FollowDesktopChanges): a subclass lays it out again, under the guard its event
@@ -113,6 +114,8 @@ class TForm {
   static void DrawPicture(GtkWidget* Image, const TPictureSource& Picture);
   // Gives every position and size the design's at Scale, and redraws the pictures for it.
   void ScaleLayout(double Scale);
+  // The frame's origin, when the window is shown somewhere else than it was put.
+  std::optional<GdkPoint> MovedByPerson() const;
   // Gives text drawn in a colour of the design a readable colour on the theme's
   // background (see ReadableTextColour).
   void KeepColoursReadable();
@@ -138,4 +141,6 @@ class TForm {
   // Read as the window is first laid out.
   std::optional<TDesignLayout> FDesign;
   double FScale = 1;
+  // Where the window's frame was last put: elsewhere, a person moved it.
+  std::optional<GdkPoint> FPlaced;
 };

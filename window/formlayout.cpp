@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,11 +42,31 @@ void TForm::LayOut() {
   const int Width = ScaledEdge(DesignWidth, Scale);
   const int Height = ScaledEdge(DesignHeight, Scale);
   // Another configuration's window may already be centred there; a title bar's height
-  // apart, both can be seen.
-  const GdkPoint Origin = FreeSpot(Window, Room, CentredOrigin(Room, Width, Height), Width, Height,
-                                   ScaledEdge(32, Scale));
+  // apart, both can be seen. One a person moved stays where they put it, as far as it fits.
+  GdkPoint Origin{};
+  if (const std::optional<GdkPoint> Moved = MovedByPerson()) {
+    const auto Within = [](int Place, int Start, int Length, int Size) {
+      return std::max(Start, std::min(Place, Start + Length - Size));
+    };
+    Origin = {Within(Moved->x, Room.Area.x, Room.Width, Width),
+              Within(Moved->y, Room.Area.y, Room.Height, Height)};
+  } else {
+    Origin = FreeSpot(Window, Room, CentredOrigin(Room, Width, Height), Width, Height,
+                      ScaledEdge(32, Scale));
+  }
   gtk_window_set_position(GTK_WINDOW(Window), GTK_WIN_POS_NONE);
   gtk_window_move(GTK_WINDOW(Window), Origin.x, Origin.y);
+  FPlaced = Origin;
+}
+
+std::optional<GdkPoint> TForm::MovedByPerson() const {
+  GdkWindow* Shown = gtk_widget_get_window(FWindow.get());
+  if (!FPlaced || !Shown || !gtk_widget_get_mapped(FWindow.get())) return std::nullopt;
+  GdkRectangle Frame{};
+  gdk_window_get_frame_extents(Shown, &Frame);
+  if (std::abs(Frame.x - FPlaced->x) <= 1 && std::abs(Frame.y - FPlaced->y) <= 1)
+    return std::nullopt;
+  return GdkPoint{Frame.x, Frame.y};
 }
 
 void TForm::ScaleLayout(double Scale) {

@@ -173,6 +173,27 @@ TEST_F(EndToEnd, TheWindowFollowsAResolutionChangeWhileItIsOpen) {
   EXPECT_EQ(Program->Wait(), 0);
 }
 
+// A window the person moved stays where they put it when the desktop changes: only one
+// nobody moved is centred again.
+TEST_F(EndToEnd, AMovedWindowStaysWhereThePersonPutIt) {
+  X->SetDesktopSettings("Xft/DPI 98304\n");
+  const auto Program = StartNewer("https://www.inkwell.example/download");
+  const Window Client = X->WaitForWindow(Program->Pid());
+  ASSERT_NE(Client, 0u) << Program->Errors();
+  X->Move(Client, 20, 30);
+  X->SetDesktopSettings("Xft/DPI 196608\n");
+  TXSession::TGeometry Now;
+  EXPECT_TRUE(WaitUntil([&] {
+    Now = X->Geometry(Client);
+    const std::vector<long> Frame = X->Cardinals(Client, "_NET_FRAME_EXTENTS");
+    return Frame.size() == 4 && Now.Width == 748 && Now.X - Frame[0] == 20 &&
+           Now.Y - Frame[2] == 30;
+  })) << Now.Width
+      << "x" << Now.Height << " at " << Now.X << "," << Now.Y;
+  X->Close(Client);
+  EXPECT_EQ(Program->Wait(), 0);
+}
+
 // Two configurations with news at once: the second window stands clear of the first.
 TEST_F(EndToEnd, TwoApplicationsWindowsCanBothBeSeen) {
   ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");

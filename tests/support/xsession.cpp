@@ -198,6 +198,18 @@ void TXSession::Minimise(Window Client) {
   if (!Hidden) throw std::runtime_error("the window manager did not minimise the window");
 }
 
+void TXSession::Move(Window Client, int X, int Y) {
+  // North-west gravity, x and y given, from a pager: a person's own request.
+  SendToWindowManager(Client, "_NET_MOVERESIZE_WINDOW",
+                      {1 | 1 << 8 | 1 << 9 | 2 << 12, X, Y, 0, 0});
+  const bool Moved = WaitUntil([&] {
+    const TGeometry Now = Geometry(Client);
+    const std::vector<long> Frame = Cardinals(Client, "_NET_FRAME_EXTENTS");
+    return Frame.size() == 4 && Now.X - Frame[0] == X && Now.Y - Frame[2] == Y;
+  });
+  if (!Moved) throw std::runtime_error("the window manager did not move the window");
+}
+
 void TXSession::WatchMaps() {
   XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
   // What was mapped before, since an earlier call, does not count.

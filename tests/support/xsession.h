@@ -61,6 +61,9 @@ class TXSession {
   // one), or to minimise it, as a taskbar does, and waits until it has.
   void MoveToDesktop(Window Client, long Number);
   void Minimise(Window Client);
+  // Moves the client's frame to X, Y, as a person dragging its title bar does, and waits
+  // until the window manager has.
+  void Move(Window Client, int X, int Y);
 
   // Records every window mapped from now on, forgetting those mapped before.
   void WatchMaps();
