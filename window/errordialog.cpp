@@ -8,6 +8,7 @@
 #include "charclass.h"
 #include "desktopchange.h"
 #include "errorreport.h"
+#include "freespot.h"
 #include "layoutscale.h"
 #include "screenroom.h"
 #include "textlimit.h"
@@ -64,11 +65,13 @@ void ScaleErrorPicture(GtkWidget* Dialog) {
                            GTK_STOCK_DIALOG_ERROR, Size);
 }
 
-// Centred in the Room of its monitor (see FindScreenRoom), as the news window is.
+// Centred in the Room of its monitor (see FindScreenRoom), as the news window is, and
+// clear of another window of this program, as a news window may already stand there.
 void Centre(GtkWidget* Dialog, const TScreenRoom& Room) {
   GtkRequisition Size{};
   gtk_widget_size_request(Dialog, &Size);
-  const GdkPoint Origin = CentredOrigin(Room, Size.width, Size.height);
+  const GdkPoint Origin = FreeSpot(Dialog, Room, CentredOrigin(Room, Size.width, Size.height),
+                                   Size.width, Size.height, 32);
   gtk_window_set_position(GTK_WINDOW(Dialog), GTK_WIN_POS_NONE);
   gtk_window_move(GTK_WINDOW(Dialog), Origin.x, Origin.y);
 }

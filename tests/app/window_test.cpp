@@ -173,6 +173,46 @@ TEST_F(EndToEnd, TheWindowFollowsAResolutionChangeWhileItIsOpen) {
   EXPECT_EQ(Program->Wait(), 0);
 }
 
+// A news window, then another configuration's error report: the report stands where the
+// whole of it can be seen, not under the news window, which is kept above.
+TEST_F(EndToEnd, AReportStandsClearOfANewsWindow) {
+  ReplyBody = Reply("1.0.0.11", "https://www.inkwell.example/download");
+  WriteConfig("1.0.0.10", Server.Url("/check"));
+  const auto News = Start();
+  const Window NewsWindow = X->WaitForWindow(News->Pid());
+  ASSERT_NE(NewsWindow, 0u) << News->Errors();
+  std::filesystem::create_directories(Dir / "other");
+  std::filesystem::copy_file(JORVUPDATE_PATH, Dir / "other/jorvUpdate");
+  WriteConfig("1.0.0.10", Server.Url("/missing"), "", "other/jorvUpdateConfig.xml");
+  App = "other";
+  const auto Failed = Start();
+  const Window Report = X->WaitForWindow(Failed->Pid());
+  ASSERT_NE(Report, 0u) << Failed->Errors();
+  ASSERT_EQ(X->Title(Report), "jorvUpdate");
+  // Each window's frame.
+  const auto Frame = [&](Window Client) {
+    TXSession::TGeometry Inside = X->Geometry(Client);
+    const std::vector<long> Extents = X->Cardinals(Client, "_NET_FRAME_EXTENTS");
+    if (Extents.size() == 4) {
+      Inside.X -= int(Extents[0]);
+      Inside.Y -= int(Extents[2]);
+      Inside.Width += int(Extents[0] + Extents[1]);
+      Inside.Height += int(Extents[2] + Extents[3]);
+    }
+    return Inside;
+  };
+  const TXSession::TGeometry A = Frame(NewsWindow);
+  const TXSession::TGeometry B = Frame(Report);
+  EXPECT_TRUE(A.X + A.Width <= B.X || B.X + B.Width <= A.X || A.Y + A.Height <= B.Y ||
+              B.Y + B.Height <= A.Y)
+      << A.X << "," << A.Y << " " << A.Width << "x" << A.Height << " and " << B.X << "," << B.Y
+      << " " << B.Width << "x" << B.Height;
+  X->Close(NewsWindow);
+  X->Close(Report);
+  EXPECT_EQ(News->Wait(), 0);
+  EXPECT_EQ(Failed->Wait(), 0);
+}
+
 // A window the person moved stays where they put it when the desktop changes: only one
 // nobody moved is centred again.
 TEST_F(EndToEnd, AMovedWindowStaysWhereThePersonPutIt) {

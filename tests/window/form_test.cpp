@@ -379,27 +379,47 @@ TEST(PictureSizes, TheNearestLargerImageIsScaled) {
     EXPECT_EQ(gdk_pixbuf_get_width(PictureForSize(Icon.Sizes(Size), Size)), Size) << Size;
 }
 
-// A second window steps clear of the first, down and right, a step at a time, as long as
-// it stands whole in the area.
-TEST(FreeSpot, StepsClearOfOtherWindowsWithinTheArea) {
-  const TScreenRoom Room{{0, 0, 1024, 768}, 1024, 768};
+// A second window stands beside the first where the area has room for both, else steps
+// clear of it, down and right, a step at a time, as long as it stands whole in the area.
+TEST(FreeSpot, StandsClearOfOtherWindowsWithinTheArea) {
   const struct {
     const char* Case;
-    std::vector<GdkPoint> Others;
+    GdkRectangle Area;
+    std::vector<GdkRectangle> Others;
     GdkPoint Origin;
     GdkPoint Spot;
   } Cases[] = {
-      {"none there", {}, {325, 234}, {325, 234}},
-      {"one there", {{325, 234}}, {325, 234}, {357, 266}},
-      {"one a pixel off", {{326, 233}}, {325, 234}, {357, 266}},
-      {"one a step off", {{357, 234}}, {325, 234}, {325, 234}},
-      {"two there", {{357, 266}, {325, 234}}, {325, 234}, {389, 298}},
-      // 1024 - 374 and 768 - 299 are the farthest origins.
-      {"no room to the right", {{640, 100}}, {640, 100}, {640, 100}},
-      {"no room below", {{100, 460}}, {100, 460}, {100, 460}},
+      {"none there", {0, 0, 1024, 768}, {}, {325, 234}, {325, 234}},
+      {"one there, room beside it",
+       {0, 0, 1366, 768},
+       {{496, 234, 374, 299}},
+       {496, 234},
+       {870, 234}},
+      {"a report on a news window, room below",
+       {0, 0, 1024, 768},
+       {{325, 234, 374, 299}},
+       {328, 311},
+       {328, 533}},
+      {"one there, no room beside it",
+       {0, 0, 1024, 768},
+       {{325, 234, 374, 299}},
+       {325, 234},
+       {357, 266}},
+      {"one a pixel off", {0, 0, 1024, 768}, {{326, 233, 374, 299}}, {325, 234}, {357, 266}},
+      {"one a step off", {0, 0, 1024, 768}, {{357, 234, 374, 299}}, {325, 234}, {325, 234}},
+      {"two there",
+       {0, 0, 1024, 768},
+       {{357, 266, 374, 299}, {325, 234, 374, 299}},
+       {325, 234},
+       {389, 298}},
+      // 500 - 374 and 400 - 299 are the farthest origins.
+      {"no room to step right", {0, 0, 500, 400}, {{100, 50, 374, 299}}, {100, 50}, {100, 50}},
+      {"no room to step down", {0, 0, 700, 500}, {{100, 180, 374, 299}}, {100, 180}, {100, 180}},
   };
   for (const auto& Case : Cases) {
-    const GdkPoint Spot = FreeSpotAmong(Case.Others, Room, Case.Origin, 374, 299, 32);
+    const TScreenRoom Room{Case.Area, Case.Area.width, Case.Area.height};
+    const int Height = std::string(Case.Case).find("report") != std::string::npos ? 145 : 299;
+    const GdkPoint Spot = FreeSpotAmong(Case.Others, Room, Case.Origin, 374, Height, 32);
     EXPECT_EQ(std::pair(Spot.x, Spot.y), std::pair(Case.Spot.x, Case.Spot.y)) << Case.Case;
   }
 }
@@ -585,7 +605,16 @@ TEST_F(MainFormTest, TheReportSpeaksAndFitsTheScreen) {
     return PictureWidth() < 96;
   })) << PictureWidth();
   // A report shown at this resolution, then larger, is centred again: the toolkit grows a
-  // window from its corner.
+  // window from its corner. Alone: another report would stand in its way.
+  Display* X = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(Short.get()));
+  const ::Window ShortXid = GDK_WINDOW_XID(gtk_widget_get_window(Short.get()));
+  gtk_widget_hide(Short.get());
+  EXPECT_TRUE(WaitUntil([&] {
+    g_main_context_iteration(nullptr, FALSE);
+    const std::vector<::Window> Listed =
+        Windows(X, GDK_WINDOW_XID(gdk_get_default_root_window()), "_NET_CLIENT_LIST", 4096);
+    return std::find(Listed.begin(), Listed.end(), ShortXid) == Listed.end();
+  }));
   const TToplevelPtr Growing = BuildErrorReport("jorvUpdate", "", "Connection refused", {});
   gtk_widget_show(Growing.get());
   const auto Centred = [&](GtkWidget* Report) {
