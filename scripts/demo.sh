@@ -7,13 +7,30 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . scripts/lib.sh
+echo "1/4 Checking for the Debian packages the demo needs (a first run installs them)"
 scripts/install-deps.sh demo
+echo "2/4 Building jorvUpdate in build/ (a first build takes a few minutes)"
 build_preset release
 
+echo "3/4 Staging the demo in build/demo/ and starting its server on 127.0.0.1"
 stage=$PWD/build/demo
 rm -rf "$stage"
 mkdir -p "$stage"
 cp build/jorvUpdate demo/inkwell.png "$stage/"
+
+# The links are made-up addresses: they go to a stand-in browser of the demo's own, which
+# prints what it was asked to open, through the desktop's usual lookup of a browser.
+mkdir -p "$stage/data/applications" "$stage/config"
+cat >"$stage/browser" <<'EOF'
+#!/bin/sh
+printf 'The stand-in browser was asked to open %s\n' "$1"
+EOF
+chmod 755 "$stage/browser"
+printf '[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=%s %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n' \
+  "$stage/browser" >"$stage/data/applications/demo-browser.desktop"
+printf '[Default Applications]\nx-scheme-handler/http=demo-browser.desktop\nx-scheme-handler/https=demo-browser.desktop\n' \
+  >"$stage/config/mimeapps.list"
+export XDG_DATA_HOME=$stage/data XDG_CONFIG_HOME=$stage/config
 
 start_demo_server 2.1.0.0
 trap 'kill "$demo_server" 2>/dev/null || true' EXIT
@@ -31,6 +48,8 @@ status=0
 "$stage/jorvUpdate" --check | sed 's/^/  /' || status=$?
 echo "  (exit status $status)"
 echo
+echo "4/4 Showing the window. Its links open the demo's stand-in browser, which prints the"
+echo "    address here instead of opening it."
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "Close the window or press Chiudi to end."
   "$stage/jorvUpdate"
