@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,17 +62,23 @@ constexpr TNamedOption GtkOptionNames[] = {{"--display", true},
                                            {"--gtk-debug", true},
                                            {"--gtk-no-debug", true},
                                            {"--g-fatal-warnings", false}};
-constexpr TNamedOption OwnOptionNames[] = {
-    {"--help", false},  {"-h", false},         {"-?", false},
-    {"--usage", false}, {"--help-all", false}, {"--help-gtk", false},
-    {"--check", false}, {"--version", false},  {"--no-error-window", false},
-    {"--config", true}, {"--reply", true}};
-
-template <std::size_t Count>
-const TNamedOption* Named(const TNamedOption (&Options)[Count], std::string_view Name) {
-  const auto Found = std::find_if(std::begin(Options), std::end(Options),
+std::optional<TNamedOption> GtkOption(std::string_view Name) {
+  const auto Found = std::find_if(std::begin(GtkOptionNames), std::end(GtkOptionNames),
                                   [&](const TNamedOption& Each) { return Each.Name == Name; });
-  return Found == std::end(Options) ? nullptr : Found;
+  if (Found == std::end(GtkOptionNames)) return std::nullopt;
+  return *Found;
+}
+
+// Ours, as the parse's entries (ended by one without a name) declare it.
+std::optional<TNamedOption> OwnOption(const GOptionEntry* Entries, std::string_view Name) {
+  for (const GOptionEntry* Each = Entries; Each->long_name; ++Each) {
+    const bool Long =
+        Name.size() > 2 && Name.substr(0, 2) == "--" && Name.substr(2) == Each->long_name;
+    const bool Short =
+        Each->short_name && Name.size() == 2 && Name[0] == '-' && Name[1] == Each->short_name;
+    if (Long || Short) return TNamedOption{Name, Each->arg != G_OPTION_ARG_NONE};
+  }
+  return std::nullopt;
 }
 
 // The arguments, as ours, GTK's or neither.
@@ -82,7 +89,7 @@ struct TArguments {
   std::string_view Windowless;  // --check, --version or a help option, when one is named
 };
 
-TArguments SortArguments(int Argc, char** Argv) {
+TArguments SortArguments(int Argc, char** Argv, const GOptionEntry* Entries) {
   TArguments Sorted;
   Sorted.Known.push_back(Argv[0]);
   for (int I = 1; I < Argc; ++I) {
@@ -93,8 +100,8 @@ TArguments SortArguments(int Argc, char** Argv) {
       break;
     }
     const std::string_view Name = Argument.substr(0, Argument.find('='));
-    const TNamedOption* Own = Named(OwnOptionNames, Name);
-    const TNamedOption* Gtk = Own ? nullptr : Named(GtkOptionNames, Name);
+    const std::optional<TNamedOption> Own = OwnOption(Entries, Name);
+    const std::optional<TNamedOption> Gtk = Own ? std::nullopt : GtkOption(Name);
     if (!Own && !Gtk) {
       Sorted.Strays.emplace_back(Argument);
       continue;
@@ -153,7 +160,7 @@ TCommandLine ParseCommandLine(int Argc, char** Argv) {
   g_option_context_set_description(Context.get(), Description);
   g_option_context_add_main_entries(Context.get(), Entries, nullptr);
   g_option_context_set_help_enabled(Context.get(), FALSE);
-  TArguments Arguments = SortArguments(Argc, Argv);
+  TArguments Arguments = SortArguments(Argc, Argv, Entries);
   // What GLib parses, and takes parsed options out of.
   int Count = Argc;
   char** Values = Argv;

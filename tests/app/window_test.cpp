@@ -181,10 +181,7 @@ TEST_F(EndToEnd, AReportStandsClearOfANewsWindow) {
   const auto News = Start();
   const Window NewsWindow = X->WaitForWindow(News->Pid());
   ASSERT_NE(NewsWindow, 0u) << News->Errors();
-  std::filesystem::create_directories(Dir / "other");
-  std::filesystem::copy_file(JORVUPDATE_PATH, Dir / "other/jorvUpdate");
-  WriteConfig("1.0.0.10", Server.Url("/missing"), "", "other/jorvUpdateConfig.xml");
-  App = "other";
+  StageOtherApplication(Server.Url("/missing"));
   const auto Failed = Start();
   const Window Report = X->WaitForWindow(Failed->Pid());
   ASSERT_NE(Report, 0u) << Failed->Errors();
@@ -241,10 +238,7 @@ TEST_F(EndToEnd, TwoApplicationsWindowsCanBothBeSeen) {
   const auto First = Start();
   const Window FirstWindow = X->WaitForWindow(First->Pid());
   ASSERT_NE(FirstWindow, 0u) << First->Errors();
-  std::filesystem::create_directories(Dir / "other");
-  std::filesystem::copy_file(JORVUPDATE_PATH, Dir / "other/jorvUpdate");
-  WriteConfig("1.0.0.10", Server.Url("/check"), "", "other/jorvUpdateConfig.xml");
-  App = "other";
+  StageOtherApplication(Server.Url("/check"));
   const auto Second = Start();
   const Window SecondWindow = X->WaitForWindow(Second->Pid());
   ASSERT_NE(SecondWindow, 0u) << Second->Errors();

@@ -160,6 +160,15 @@ class EndToEnd : public ::testing::Test {
   TTempDir Dir;
   // The folder in Dir whose jorvUpdate Start runs.
   std::string App = "app";
+
+  // Stages a copy of jorvUpdate for another application, in a folder of its own, whose
+  // check address is Url: what Start runs from now on.
+  void StageOtherApplication(const std::string& Url) {
+    std::filesystem::create_directories(Dir / "other");
+    std::filesystem::copy_file(JORVUPDATE_PATH, Dir / "other/jorvUpdate");
+    WriteConfig("1.0.0.10", Url, "", "other/jorvUpdateConfig.xml");
+    App = "other";
+  }
   std::unique_ptr<TXSession> X;
   int ReplyStatus = 200;
   std::string ReplyBody;
